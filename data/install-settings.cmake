@@ -1,0 +1,7 @@
+if(EXISTS "${TARGET}")
+    return()
+endif()
+get_filename_component(dir "${TARGET}" DIRECTORY)
+file(MAKE_DIRECTORY "${dir}")
+file(COPY_FILE "${TEMPLATE}" "${TARGET}")
+file(CHMOD "${TARGET}" PERMISSIONS OWNER_READ OWNER_WRITE)

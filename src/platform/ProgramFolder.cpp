@@ -1,0 +1,5 @@
+#include "ProgramFolder.h"
+
+#include <QCoreApplication>
+
+ProgramFolder ProgramFolder::ofApplication() { return ProgramFolder(QCoreApplication::applicationDirPath()); }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "DrawRecord.h"
+
+class QSqlDatabase;
+
+// The draw table lishi of the local database file. Every operation opens the file, runs its statements and
+// closes it again; a missing or unreadable file reads as empty and fails every write. The file is never
+// created here.
+class DrawDatabase {
+public:
+    enum class Order { Ascending, Descending };
+
+    explicit DrawDatabase(QString filePath);
+
+    const QString& filePath() const { return filePath_; }
+
+    std::vector<Draw> ListDraws(int typeId) const;
+    std::vector<qint64> ListIssues(int typeId, Order order) const;
+    std::optional<Draw> FindLatestDraw(int typeId) const;
+    std::vector<Draw> ListLatestDraws(int typeId, int count) const;
+    std::vector<Draw> ListOldestDraws(int typeId, int count) const;
+    std::vector<Draw> FindDraw(int typeId, qint64 issue) const;
+    bool FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highestIssue, const QString& number) const;
+    // Drawn numbers of the type id with an issue in the range, for callers that test many numbers at once.
+    std::vector<QString> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const;
+
+    bool SaveDraw(int typeId, qint64 issue, const DrawColumns& columns);
+    // True when the statement ran (whether or not a row existed).
+    bool DeleteDraw(int typeId, qint64 issue);
+
+    std::optional<Draw> LatestDraw(int typeId) const { return FindLatestDraw(typeId); }
+    // The latest issue plus 1 in decimal; empty without draws.
+    QString NextIssue(int typeId) const;
+
+    // Keeps the file open across many saves (the online update). Each save is still stored on its own.
+    class Writer {
+    public:
+        ~Writer();
+        Writer(Writer&&) noexcept;
+        Writer& operator=(Writer&&) = delete;
+        bool isOpen() const;
+        bool SaveDraw(int typeId, qint64 issue, const DrawColumns& columns);
+
+    private:
+        friend class DrawDatabase;
+        explicit Writer(const QString& filePath);
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
+    Writer openWriter() const { return Writer(filePath_); }
+
+private:
+    QString filePath_;
+};

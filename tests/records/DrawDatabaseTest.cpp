@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "records/DrawDatabase.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class DrawDatabaseTest : public ::testing::Test {
+protected:
+    TempProgramFolder folder;
+    DrawDatabase db{folder.databasePath()};
+};
+
+std::vector<qint64> issuesOf(const std::vector<Draw>& draws) {
+    std::vector<qint64> issues;
+    for (const Draw& d : draws) issues.push_back(d.issue);
+    return issues;
+}
+
+}  // namespace
+
+TEST_F(DrawDatabaseTest, LotteryWithoutDrawsReadsEmpty) {
+    folder.addDraw(58, 2005001, "1234567");
+    EXPECT_TRUE(db.ListDraws(229).empty());
+    EXPECT_TRUE(db.ListLatestDraws(229, 100).empty());
+    EXPECT_FALSE(db.FindLatestDraw(229).has_value());
+    EXPECT_EQ(db.NextIssue(229), QString());
+    EXPECT_TRUE(db.ListIssues(229, DrawDatabase::Order::Ascending).empty());
+}
+
+TEST_F(DrawDatabaseTest, ReadsSelectOneLotteryInIssueOrder) {
+    for (int i = 30; i >= 1; --i) folder.addDraw(229, 2005000 + i, QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')));
+    folder.addDraw(58, 2005031, "9999999");  // same issue range, other lottery
+    folder.addDraw(58, 2005015, "0000015");
+
+    const auto all = db.ListDraws(229);
+    ASSERT_EQ(all.size(), 30u);
+    EXPECT_EQ(all.front(), (Draw{2005001, "0000001"}));
+    EXPECT_EQ(all.back(), (Draw{2005030, "0000030"}));
+
+    const auto latest100 = db.ListLatestDraws(229, 100);
+    EXPECT_EQ(issuesOf(latest100), issuesOf(all));
+    EXPECT_EQ(issuesOf(db.ListLatestDraws(229, 3)), (std::vector<qint64>{2005028, 2005029, 2005030}));
+    EXPECT_EQ(issuesOf(db.ListOldestDraws(229, 2)), (std::vector<qint64>{2005001, 2005002}));
+    EXPECT_EQ(db.ListIssues(229, DrawDatabase::Order::Descending).front(), 2005030);
+    EXPECT_EQ(db.FindLatestDraw(229)->issue, 2005030);
+    EXPECT_EQ(db.NextIssue(229), "2005031");
+    EXPECT_EQ(db.FindDraw(58, 2005015), (std::vector<Draw>{{2005015, "0000015"}}));
+    EXPECT_TRUE(db.FindDraw(229, 2005031).empty());
+}
+
+TEST_F(DrawDatabaseTest, LeadingZeroSurvivesSaveAndRangeLookup) {
+    ASSERT_TRUE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("0123456"), .id = 1}));
+    EXPECT_EQ(db.FindDraw(229, 2020001).at(0).number, "0123456");
+    EXPECT_TRUE(db.FindDrawInRange(229, 2020001, 2020001, "0123456"));
+    EXPECT_FALSE(db.FindDrawInRange(229, 2020002, 2020009, "0123456"));
+    EXPECT_FALSE(db.FindDrawInRange(229, 2020001, 2020001, "123456"));
+    EXPECT_FALSE(db.FindDrawInRange(58, 2020001, 2020001, "0123456"));
+    EXPECT_EQ(db.ListNumbersInRange(229, 2020000, 2020002), (std::vector<QString>{"0123456"}));
+}
+
+TEST_F(DrawDatabaseTest, SaveChangesAnExistingIssueAndKeepsColumnsNotGiven) {
+    const QDateTime moment(QDate(2020, 3, 5), QTime(8, 30, 0));
+    ASSERT_TRUE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("1111111"), .date = moment,
+                                                      .inputDate = moment, .tNum = 0, .id = 1}));
+    ASSERT_TRUE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("2222222"), .id = 1}));
+    ASSERT_TRUE(db.SaveDraw(229, 2020002, DrawColumns{.haoma = QStringLiteral("3333333"), .id = 1}));
+    EXPECT_EQ(folder.count("SELECT count(*) FROM lishi"), 2);
+    EXPECT_EQ(db.FindDraw(229, 2020001).at(0).number, "2222222");
+    EXPECT_EQ(folder.count("SELECT count(*) FROM lishi WHERE k_no = 2020001 AND k_date = '2020-03-05 08:30:00'"), 1);
+    EXPECT_EQ(folder.count("SELECT count(*) FROM lishi WHERE k_no = 2020002 AND k_date IS NULL"), 1);
+}
+
+TEST_F(DrawDatabaseTest, DeleteRemovesOnlyThatLotterysIssue) {
+    folder.addDraw(229, 2020001, "1111111");
+    folder.addDraw(58, 2020001, "1111111");
+    EXPECT_TRUE(db.DeleteDraw(229, 2020001));
+    EXPECT_TRUE(db.DeleteDraw(229, 2020001));  // nothing left: changes nothing
+    EXPECT_TRUE(db.ListDraws(229).empty());
+    EXPECT_EQ(db.ListDraws(58).size(), 1u);
+}
+
+TEST(DrawDatabaseFailures, MissingUnreadableAndTablelessFilesReadEmptyAndFailWrites) {
+    TempProgramFolder missing(TempProgramFolder::Database::Missing);
+    TempProgramFolder garbage(TempProgramFolder::Database::Missing);
+    {
+        QFile f(garbage.databasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no database at all, just text that is long enough to be read as a header");
+    }
+    TempProgramFolder tableless(TempProgramFolder::Database::Missing);
+    createDatabaseFromSchema(tableless.databasePath());
+    tableless.exec("DROP TABLE lishi");
+
+    for (const TempProgramFolder* f : {&missing, &garbage, &tableless}) {
+        DrawDatabase db(f->databasePath());
+        EXPECT_TRUE(db.ListDraws(229).empty());
+        EXPECT_TRUE(db.ListIssues(229, DrawDatabase::Order::Ascending).empty());
+        EXPECT_FALSE(db.FindLatestDraw(229));
+        EXPECT_TRUE(db.ListLatestDraws(229, 100).empty());
+        EXPECT_TRUE(db.ListOldestDraws(229, 7).empty());
+        EXPECT_TRUE(db.FindDraw(229, 1).empty());
+        EXPECT_FALSE(db.FindDrawInRange(229, 0, 9999999, "1234567"));
+        EXPECT_FALSE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("1234567")}));
+        EXPECT_FALSE(db.DeleteDraw(229, 2020001));
+        EXPECT_FALSE(db.openWriter().SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("1234567")}));
+        EXPECT_EQ(db.NextIssue(229), QString());
+    }
+    EXPECT_FALSE(QFile::exists(missing.databasePath()));
+}
