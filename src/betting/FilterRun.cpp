@@ -1,0 +1,91 @@
+#include "FilterRun.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A decimal number as a user types it: sign, digits with an optional point, an optional exponent.
+bool isNumberText(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return pattern.match(text).hasMatch();
+}
+
+std::optional<double> readNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (!isNumberText(t)) return std::nullopt;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::int64_t clampToInt64(double v) {
+    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+int firstEmptyPosition(const CandidateTexts& positions) {
+    for (int p = 0; p < 7; ++p)
+        if (positions[p].isEmpty()) return p + 1;
+    return 0;
+}
+
+std::uint64_t betTotal(const CandidateTexts& positions) {
+    std::uint64_t total = 1;
+    for (const QString& text : positions) {
+        const auto n = static_cast<std::uint64_t>(text.size());
+        if (n == 0) return 0;
+        if (total > UINT64_MAX / n) {
+            total = UINT64_MAX;
+        } else {
+            total *= n;
+        }
+    }
+    return total;
+}
+
+QString messageTitle() {
+    return QStringLiteral("Tavrex(排列7)");
+}
+
+QString emptyPositionMessage(int position) {
+    static const char16_t* const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
+    if (position < 1 || position > 7) return {};
+    return QStringLiteral("请选择第") + QString::fromUtf16(names[position - 1]) +
+           QStringLiteral("位投注号码！");
+}
+
+QString continueQuestion() {
+    return QStringLiteral("选择投注号码超过10万，系统组号可能会比较慢！是否继续组号？");
+}
+
+QString tooManyBetsMessage() {
+    return QStringLiteral("投注号码过多，无法组号！");
+}
+
+std::optional<int> readBoundText(const QString& text) {
+    const auto value = readNumber(text);
+    if (!value) return std::nullopt;
+    const double rounded = std::nearbyint(*value);  // the default rounding: a half to the even neighbour
+    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::optional<IssueRange> readIssueRange(const QString& fromText, const QString& toText) {
+    const auto from = readNumber(fromText);
+    const auto to = readNumber(toText);
+    if (!from || !to) return std::nullopt;
+    return IssueRange{clampToInt64(std::ceil(*from)), clampToInt64(std::floor(*to))};
+}
+
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+    FilterRunResult result;
+    result.total = betTotal(input.positions);
+    if (progress) progress(result.total, result.total);
+    return result;
+}
