@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-BetList::BetList(Alphabets alphabets, std::vector<std::uint32_t> codes,
-                 std::vector<std::uint32_t> runningNumbers)
+BetList::BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers)
     : alphabets_(std::move(alphabets)), codes_(std::move(codes)), runningNumbers_(std::move(runningNumbers)) {
     if (!runningNumbers_.empty() && runningNumbers_.size() != codes_.size())
         throw std::invalid_argument("one running number per bet");
@@ -22,7 +21,7 @@ BetList BetList::fromBets(const std::vector<QString>& bets) {
         a.erase(std::unique(a.begin(), a.end()), a.end());
     }
     const auto radices = radicesFor(alphabets);
-    std::vector<std::uint32_t> codes;
+    BetCodes codes;
     codes.reserve(bets.size());
     for (const QString& bet : bets) {
         std::uint64_t code = 0;

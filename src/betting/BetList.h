@@ -4,8 +4,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+// A vector element type that is left uninitialised on resize: the run writes every element it adds, and
+// zeroing tens of megabytes first would cost as much as the writing.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using BetCodes = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>;
 
 // The kept bets of a filter run, in bet-text order, with the running numbers the run gave them.
 //
@@ -26,7 +51,7 @@ public:
 
     BetList() = default;
     // codes must be valid for the alphabets; runningNumbers is empty (row order) or one per code.
-    BetList(Alphabets alphabets, std::vector<std::uint32_t> codes, std::vector<std::uint32_t> runningNumbers);
+    BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers);
     // Bets given as seven-character texts, in this order, numbered 1, 2, ... (for callers' fixtures).
     static BetList fromBets(const std::vector<QString>& bets);
 
@@ -42,7 +67,7 @@ public:
     std::u16string betString(std::size_t row) const;
 
     // The raw codes in row order, and their decoding, for callers that walk the whole list.
-    const std::vector<std::uint32_t>& codes() const { return codes_; }
+    std::span<const std::uint32_t> codes() const { return codes_; }
     void decode(std::uint32_t code, char16_t* out) const;
     const Alphabets& alphabets() const { return alphabets_; }
 
@@ -60,6 +85,6 @@ private:
     Alphabets alphabets_;
     std::array<std::uint32_t, BetLength> radices_{};
     bool nibbles_ = true;
-    std::vector<std::uint32_t> codes_;
+    BetCodes codes_;
     std::vector<std::uint32_t> runningNumbers_;
 };
