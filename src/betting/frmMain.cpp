@@ -27,6 +27,7 @@
 #include "platform/WaitCursor.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "records/frmchoice.h"
 
 namespace {
 
@@ -534,7 +535,15 @@ void frmMain::Toolbar1_ButtonClick(QAction* button) {
         askToExit();
 }
 
-void frmMain::showLotteryChoice() {}
+void frmMain::showLotteryChoice() {
+    if (!frmchoice_) {
+        frmchoice_ = new frmchoice(this);
+        connect(frmchoice_, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
+        frmchoice_->loadFor(Text4->text());
+    }
+    frmchoice_->exec();
+    if (frmchoice_ && frmchoice_->isUnloaded()) delete frmchoice_.data();
+}
 
 void frmMain::showHelp() {
     shell_.open(folder_.helpPath());
@@ -558,7 +567,7 @@ void frmMain::Command4_Click() {
             settings_, folder_, [this] { return currentTypeId(); },
             [this](int index) { showAdvancedReference(index); }, this);
     Frmmore_->exec();
-    if (Frmmore_->unloadRequested()) delete Frmmore_.data();
+    if (Frmmore_ && Frmmore_->unloadRequested()) delete Frmmore_.data();
 }
 
 void frmMain::Command7_Click(int index) {

@@ -2,13 +2,16 @@
 #include <QFile>
 #include <QFont>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTextStream>
+#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "records/frmchoice.h"
 
 namespace {
 
@@ -387,7 +390,19 @@ TEST_F(MainWindowRunTest, TheNextRunReadsTheLotteryChosen) {
     click("Command1");
     ASSERT_NE(caption("Label42"), QStringLiteral("0注"));
 
-    window().setCurrentLottery(QStringLiteral("天津-6+1体彩"), 243);  // a lottery without draws
+    bool shown = false;
+    QTimer::singleShot(0, &window(), [&] {
+        auto* choice = window().findChild<frmchoice*>();
+        if (choice == nullptr || !choice->isVisible()) return ADD_FAILURE() << "frmchoice not shown";
+        shown = true;
+        EXPECT_TRUE(choice->Option1->isChecked());
+        QTest::mouseClick(choice->Option3, Qt::LeftButton, {}, QPoint(8, choice->Option3->height() / 2));
+        EXPECT_EQ(text("Text4"), "243");  // at once, before 确定
+        EXPECT_EQ(caption("Label35"), QStringLiteral("天津-6+1体彩"));
+        choice->close();  // the title bar keeps the choice
+    });
+    toolBar(QStringLiteral("选择彩票"));  // a lottery without draws
+    ASSERT_TRUE(shown);
     EXPECT_EQ(text("Text4"), "243");
     EXPECT_EQ(caption("Label35"), QStringLiteral("天津-6+1体彩"));
     click("Command1");
