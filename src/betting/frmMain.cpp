@@ -24,6 +24,7 @@
 #include "betting/FilterRun.h"
 #include "betting/Frmmore.h"
 #include "betting/ToolBarPictures.h"
+#include "betting/frmlearn.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "records/DrawDatabase.h"
@@ -555,7 +556,11 @@ void frmMain::showHelp() {
     shell_.open(folder_.helpPath());
 }
 
-void frmMain::showQuickStart() {}
+void frmMain::showQuickStart() {
+    if (!frmlearn_) frmlearn_ = new frmlearn(this);
+    frmlearn_->exec();
+    if (frmlearn_ && frmlearn_->isUnloaded()) delete frmlearn_.data();
+}
 
 void frmMain::openWebSite() {
     const QSettings settings(folder_.settingsPath(), QSettings::IniFormat);

@@ -14,6 +14,7 @@
 class BetListModel;
 class Frmmore;
 class frmchoice;
+class frmlearn;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -128,5 +129,6 @@ private:
     QLabel* Label41 = nullptr;
     QLabel* Label42 = nullptr;
     QPointer<frmchoice> frmchoice_;  // loaded from the first opening until a title-bar close
+    QPointer<frmlearn> frmlearn_;    // likewise
     QPointer<Frmmore> Frmmore_;      // loaded from the first opening until a title-bar close
 };

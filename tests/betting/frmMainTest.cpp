@@ -9,6 +9,7 @@
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
+#include "betting/frmlearn.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
 #include "records/frmchoice.h"
@@ -445,5 +446,43 @@ TEST_F(MainWindowTest, HelpAndWebSiteGoToTheShell) {
     }
     toolBar(QStringLiteral("Brelmont"));
     EXPECT_EQ(shell.opened, QStringList{QStringLiteral("http://www.example.com/lottery")});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+namespace {
+
+// Opens a window from the tool bar, closes it by its own button or by the title bar, and returns it.
+template <typename Window>
+QPointer<Window> openFromToolBar(MainWindowTest& test, const QString& caption, bool titleBar) {
+    QPointer<Window> shown;
+    QTimer::singleShot(0, &test.window(), [&] {
+        shown = test.window().findChild<Window*>();
+        if (shown.isNull() || !shown->isVisible()) return ADD_FAILURE() << "not shown";
+        if (titleBar)
+            shown->close();
+        else
+            shown->Command1->click();
+    });
+    test.toolBar(caption);
+    if (Window* still = shown.data()) EXPECT_FALSE(still->isVisible());
+    return shown;
+}
+
+template <typename Window>
+void expectKeptUntilTitleBarClose(MainWindowTest& test, const QString& caption) {
+    const QPointer<Window> first = openFromToolBar<Window>(test, caption, false);
+    ASSERT_FALSE(first.isNull());  // 确定 only hides it
+    EXPECT_EQ(openFromToolBar<Window>(test, caption, true), first);
+    EXPECT_TRUE(first.isNull());  // the title bar unloads it
+    const QPointer<Window> next = openFromToolBar<Window>(test, caption, false);
+    EXPECT_FALSE(next.isNull());
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ChoiceAndQuickStartWindowsStayLoadedUntilClosedByTheTitleBar) {
+    expectKeptUntilTitleBarClose<frmchoice>(*this, QStringLiteral("选择彩票"));
+    expectKeptUntilTitleBarClose<frmlearn>(*this, QStringLiteral("五分钟学会"));
+    EXPECT_EQ(text("Text4"), "229");
     EXPECT_TRUE(dialogs.shown.empty());
 }
