@@ -464,7 +464,9 @@ QPointer<Window> openFromToolBar(MainWindowTest& test, const QString& caption, b
             shown->Command1->click();
     });
     test.toolBar(caption);
-    if (Window* still = shown.data()) EXPECT_FALSE(still->isVisible());
+    if (Window* still = shown.data()) {
+        EXPECT_FALSE(still->isVisible());
+    }
     return shown;
 }
 
