@@ -340,7 +340,17 @@ void Engine::buildPositions(const FilterRunInput& input) {
         alphabets[p] = texts_[p];
         std::sort(alphabets[p].begin(), alphabets[p].end());
         alphabets[p].erase(std::unique(alphabets[p].begin(), alphabets[p].end()), alphabets[p].end());
-        inTextOrder_ = inTextOrder_ && std::is_sorted(texts_[p].begin(), texts_[p].end());
+    }
+    // Found order is text order when every text ascends, and repeats only where the bets they double end
+    // up next to each other (in the last position with more than one character).
+    int lastVarying = kPositions - 1;
+    while (lastVarying > 0 && texts_[lastVarying].size() == 1) --lastVarying;
+    for (int p = 0; p < kPositions; ++p) {
+        const auto& t = texts_[p];
+        inTextOrder_ =
+            inTextOrder_ &&
+            (p >= lastVarying ? std::is_sorted(t.begin(), t.end())
+                              : std::adjacent_find(t.begin(), t.end(), std::greater_equal<>()) == t.end());
     }
     const auto radices = BetList::radicesFor(alphabets);
     std::array<std::uint64_t, kPositions> stride{};
