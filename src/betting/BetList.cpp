@@ -1,7 +1,24 @@
 #include "BetList.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+
+void* allocateLargeBlock(std::size_t bytes) {
+    constexpr std::size_t hugePage = std::size_t{2} << 20;
+    const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
+    void* block = std::aligned_alloc(hugePage, rounded);
+    if (!block) throw std::bad_alloc();
+    madvise(block, rounded, MADV_HUGEPAGE);  // a hint only: without huge pages the block works the same
+    return block;
+}
+
+void freeLargeBlock(void* block) {
+    std::free(block);
+}
 
 BetList::BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers)
     : alphabets_(std::move(alphabets)), codes_(std::move(codes)), runningNumbers_(std::move(runningNumbers)) {

@@ -9,17 +9,27 @@
 #include <string>
 #include <vector>
 
-// A vector element type that is left uninitialised on resize: the run writes every element it adds, and
-// zeroing tens of megabytes first would cost as much as the writing.
+// An allocator that leaves elements uninitialised on resize (the run writes every element it adds, and
+// zeroing tens of megabytes first would cost as much as the writing) and backs large blocks with huge
+// pages, which saves most of the page faults of a result of millions of bets.
+void* allocateLargeBlock(std::size_t bytes);
+void freeLargeBlock(void* block);
+constexpr std::size_t LargeBlockBytes = std::size_t{8} << 20;
+
 template <class T>
-struct DefaultInitAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = DefaultInitAllocator<U>;
-    };
+struct DefaultInitAllocator {
+    using value_type = T;
     DefaultInitAllocator() = default;
     template <class U>
     DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) >= LargeBlockBytes) return static_cast<T*>(allocateLargeBlock(n * sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) >= LargeBlockBytes) return freeLargeBlock(p);
+        std::allocator<T>().deallocate(p, n);
+    }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
@@ -27,6 +37,10 @@ struct DefaultInitAllocator : std::allocator<T> {
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const DefaultInitAllocator<U>&) const noexcept {
+        return true;
     }
 };
 

@@ -195,6 +195,38 @@ struct State {
 };
 
 using Codes = BetCodes;
+using Mask = std::uint64_t;  // a set of symbols of the last position
+
+// What a task keeps, in enumeration order: whole subtrees (listed only once the offsets are known, straight
+// into the result) and runs of single bets.
+struct Segment {
+    std::uint32_t base;  // a subtree's code, or the first index into the task's single bets
+    std::int32_t depth;  // the subtree's depth, or minus the number of single bets
+};
+struct TaskOutput {
+    std::vector<Segment> segments;
+    Codes singles;
+    std::uint64_t count = 0;
+};
+
+// The last position's symbols grouped for testing all of them at once against a node at depth 6.
+struct LastPosition {
+    bool usable = false;  // at most 64 symbols
+    Mask all = 0;
+    // Symbols whose term is at most v, for v from the least term on.
+    std::array<std::vector<Mask>, AdditiveCount> addAtMost;
+    std::array<int, AdditiveCount> addLeast{};
+    std::array<std::array<std::array<Mask, 10>, kClasses>, PairCount> pairAtMost{};
+    std::array<Mask, RunClassCount> inClass{};
+    std::array<Mask, 1024> ofDigits{};  // symbols whose character is a digit of the set
+    Mask noDigit = 0;
+    std::array<Mask, 8> bankerChar{};
+    // Depending on the bounds: by the digit sum so far (its last digit, its parity) and by the largest and
+    // smallest digit so far.
+    std::array<Mask, 10> sumLastDigitPasses{};
+    std::array<Mask, 2> parityPasses{};
+    std::array<std::array<Mask, 10>, 10> spanPasses{};
+};
 
 class Engine {
 public:
@@ -208,7 +240,9 @@ public:
     // Tasks: the index tuples of the first splitDepth positions, in enumeration order.
     void chooseSplit(std::uint64_t wantedTasks);
     std::uint64_t taskCount() const { return taskCount_; }
-    void runTask(std::uint64_t task, Codes& out, std::atomic<std::uint64_t>& done) const;
+    void runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint64_t>& done) const;
+    // Writes a task's bets from to on; returns the end.
+    std::uint32_t* write(const TaskOutput& out, std::uint32_t* to) const;
 
 private:
     enum class Verdict { Fail, Settled, Open };
@@ -229,9 +263,15 @@ private:
     Verdict judge(const State& s, int depth, std::uint32_t& open) const;
     void range(FilterRow row, const State& s, int d, int& lo, int& hi) const;
     void narrow(const State& t, int depth, std::size_t& eb, std::size_t& ee) const;
-    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Codes& out,
+    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
                Progress& progress) const;
-    void listAll(int depth, std::uint32_t base, Codes& out) const;
+    void visitLast(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
+                   Progress& progress) const;
+    Mask passing(FilterRow row, const State& s) const;
+    void keepSubtree(int depth, std::uint32_t base, TaskOutput& out) const;
+    void keepSingle(std::uint32_t code, TaskOutput& out) const;
+    std::uint32_t* writeSubtree(int depth, std::uint32_t base, std::uint32_t* to) const;
+    void buildLastPosition();
 
     void buildPositions(const FilterRunInput& input);
     void buildRows(const FilterRunInput& input);
@@ -270,6 +310,11 @@ private:
     int tailDepth_ = kPositions;
     std::array<std::vector<std::uint32_t>, kPositions + 1> tail_;
 
+    // Per additive row, the range of the sum that passes.
+    std::array<int, AdditiveCount> sumLo_{}, sumHi_{};
+    std::array<std::uint32_t, AdditiveCount> additiveRow_{};
+    LastPosition last_;
+
     int splitDepth_ = 0;
     std::uint64_t taskCount_ = 1;
 };
@@ -284,6 +329,7 @@ Engine::Engine(const FilterRunInput& input) {
     buildPositions(input);
     if (dropsAll_) return;
     buildSuffixTables();
+    buildLastPosition();
 }
 
 void Engine::buildRows(const FilterRunInput& input) {
@@ -340,7 +386,17 @@ void Engine::buildPositions(const FilterRunInput& input) {
         alphabets[p] = texts_[p];
         std::sort(alphabets[p].begin(), alphabets[p].end());
         alphabets[p].erase(std::unique(alphabets[p].begin(), alphabets[p].end()), alphabets[p].end());
-        inTextOrder_ = inTextOrder_ && std::is_sorted(texts_[p].begin(), texts_[p].end());
+    }
+    // Found order is text order when every text ascends, and repeats only where the bets they double end
+    // up next to each other (in the last position with more than one character).
+    int lastVarying = kPositions - 1;
+    while (lastVarying > 0 && texts_[lastVarying].size() == 1) --lastVarying;
+    for (int p = 0; p < kPositions; ++p) {
+        const auto& t = texts_[p];
+        inTextOrder_ =
+            inTextOrder_ &&
+            (p >= lastVarying ? std::is_sorted(t.begin(), t.end())
+                              : std::adjacent_find(t.begin(), t.end(), std::greater_equal<>()) == t.end());
     }
     const auto radices = BetList::radicesFor(alphabets);
     std::array<std::uint64_t, kPositions> stride{};
@@ -676,21 +732,46 @@ void Engine::narrow(const State& t, int d, std::size_t& eb, std::size_t& ee) con
     ee = static_cast<std::size_t>(to - excluded_.begin());
 }
 
-void Engine::listAll(int d, std::uint32_t base, Codes& out) const {
-    if (d >= tailDepth_) {
-        const std::vector<std::uint32_t>& tail = tail_[d];
-        const std::size_t n = out.size();
-        out.resize(n + tail.size());
-        std::uint32_t* to = out.data() + n;
-        for (std::size_t i = 0; i < tail.size(); ++i) to[i] = base + tail[i];
-        return;
-    }
-    const Position& pos = positions_[d];
-    for (std::uint32_t symbol : pos.symbolOf) listAll(d + 1, base + pos.symbols[symbol].code, out);
+void Engine::keepSubtree(int d, std::uint32_t base, TaskOutput& out) const {
+    out.segments.push_back({base, d});
+    out.count += subtreeSize_[d];
 }
 
-void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Codes& out,
+void Engine::keepSingle(std::uint32_t code, TaskOutput& out) const {
+    if (out.segments.empty() || out.segments.back().depth >= 0)
+        out.segments.push_back({static_cast<std::uint32_t>(out.singles.size()), 0});
+    --out.segments.back().depth;
+    out.singles.push_back(code);
+    ++out.count;
+}
+
+std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to) const {
+    if (d >= tailDepth_) {
+        const std::vector<std::uint32_t>& tail = tail_[d];
+        for (std::size_t i = 0; i < tail.size(); ++i) to[i] = base + tail[i];
+        return to + tail.size();
+    }
+    const Position& pos = positions_[d];
+    for (std::uint32_t symbol : pos.symbolOf) to = writeSubtree(d + 1, base + pos.symbols[symbol].code, to);
+    return to;
+}
+
+std::uint32_t* Engine::write(const TaskOutput& out, std::uint32_t* to) const {
+    for (const Segment& s : out.segments) {
+        if (s.depth >= 0) {
+            to = writeSubtree(s.depth, s.base, to);
+        } else {
+            const auto n = static_cast<std::size_t>(-s.depth);
+            std::copy_n(out.singles.begin() + s.base, n, to);
+            to += n;
+        }
+    }
+    return to;
+}
+
+void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
                    Progress& progress) const {
+    if (d == kPositions - 1 && last_.usable) return visitLast(s, open, eb, ee, out, progress);
     const Position& pos = positions_[d];
     const std::uint64_t below = subtreeSize_[d + 1];
     for (std::uint32_t symbol : pos.symbolOf) {
@@ -704,12 +785,223 @@ void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, st
         std::size_t b = eb, e = ee;
         narrow(t, d + 1, b, e);
         if (rows == 0 && b == e) {
-            listAll(d + 1, t.code, out);
+            keepSubtree(d + 1, t.code, out);
             progress.add(below);
         } else if (d + 1 == kPositions) {
             progress.add(1);  // a leaf with an open range is a drawn number of the range: dropped
         } else {
             visit(d + 1, t, rows, b, e, out, progress);
+        }
+    }
+}
+
+// A node at depth 6: every open row is turned into the set of last symbols that pass it.
+void Engine::visitLast(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
+                       Progress& progress) const {
+    progress.add(subtreeSize_[kPositions - 1]);
+    Mask keep = last_.all;
+    for (std::uint32_t rows = open; rows != 0 && keep != 0; rows &= rows - 1)
+        keep &= passing(static_cast<FilterRow>(std::countr_zero(rows)), s);
+    for (std::size_t i = eb; i < ee; ++i) keep &= ~(Mask{1} << (excluded_[i] - s.code));
+    if (keep == 0) return;
+    if (keep == last_.all) return keepSubtree(kPositions - 1, s.code, out);
+    const Position& pos = positions_[kPositions - 1];
+    for (std::uint32_t symbol : pos.symbolOf)
+        if ((keep >> symbol) & 1) keepSingle(s.code + pos.symbols[symbol].code, out);
+}
+
+Mask Engine::passing(FilterRow row, const State& s) const {
+    const LastPosition& L = last_;
+    const auto atMost = [&](int a, int v) -> Mask {
+        const int i = v - L.addLeast[a];
+        if (i < 0) return 0;
+        const auto& table = L.addAtMost[a];
+        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : L.all;
+    };
+    const auto additive = [&](Additive a) {
+        return atMost(a, sumHi_[a] - s.add[a]) & ~atMost(a, sumLo_[a] - s.add[a] - 1);
+    };
+    const int n = filterRowNumber(row);
+    const auto inBounds = [&](int v) { return v >= lo_[n] && v <= hi_[n]; };
+    const auto pair = [&](Pair k) {
+        const auto& table = L.pairAtMost[k][s.lastCls];
+        const auto upTo = [&](int v) -> Mask {
+            return v < 0 ? 0 : v > 9 ? L.all : table[static_cast<std::size_t>(v)];
+        };
+        return upTo(hi_[n] - s.pair[k]) & ~upTo(lo_[n] - s.pair[k] - 1);
+    };
+    const auto run = [&](RunClass k) {
+        const bool in = inBounds(std::max<int>(s.runMax[k], s.runCur[k] + 1));
+        const bool out = inBounds(s.runMax[k]);
+        return (in ? L.inClass[k] : 0) | (out ? L.all & ~L.inClass[k] : 0);
+    };
+    switch (row) {
+        case FilterRow::DigitSumParity:
+            return L.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
+        case FilterRow::BankerDigits: {
+            const std::uint8_t missing = bankerFull_ & ~s.banker;
+            if (missing == 0) return L.all;
+            if (std::popcount(missing) > 1) return 0;
+            return L.bankerChar[static_cast<std::size_t>(std::countr_zero(missing))];
+        }
+        case FilterRow::OddCount:
+            return additive(AOdd);
+        case FilterRow::DigitSum:
+            return additive(ASum);
+        case FilterRow::PrimeCount:
+            return additive(APrime);
+        case FilterRow::SmallCount:
+            return additive(ASmall);
+        case FilterRow::ConsecutiveCount:
+            return pair(PConsecutive);
+        case FilterRow::NewCount:
+            return additive(ANew);
+        case FilterRow::IsolatedCount:
+            return additive(AIsolated);
+        case FilterRow::LeftDiagonalCount:
+            return additive(ALeft);
+        case FilterRow::RightDiagonalCount:
+            return additive(ARight);
+        case FilterRow::DiagonalCount:
+            return additive(ADiagonal);
+        case FilterRow::OmissionTotal:
+            return additive(AOmission);
+        case FilterRow::Span: {
+            const int high = classOf(s.maxCh), low = classOf(s.minCh);
+            if (high < kNoDigit && low < kNoDigit)
+                return L.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
+            Mask m = 0;  // a character that is no digit at an end so far: symbol by symbol
+            const auto& symbols = positions_[kPositions - 1].symbols;
+            for (std::size_t i = 0; i < symbols.size(); ++i) {
+                const char16_t hi = std::max(s.maxCh, symbols[i].ch), lo = std::min(s.minCh, symbols[i].ch);
+                const int v = classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
+                if (inBounds(v)) m |= Mask{1} << i;
+            }
+            return m;
+        }
+        case FilterRow::LongestRepeat: {
+            const bool out = inBounds(s.repMax);
+            Mask m = out ? L.all : 0;
+            // A digit after the same digit extends the run; any other digit starts one of length 1.
+            const Mask same = s.lastCls < kNoDigit ? L.ofDigits[1u << s.lastCls] : 0;
+            const Mask digits = L.ofDigits[1023];
+            if (inBounds(std::max<int>(s.repMax, s.repCur + 1)))
+                m |= same;
+            else
+                m &= ~same;
+            if (inBounds(std::max<int>(s.repMax, 1)))
+                m |= digits & ~same;
+            else
+                m &= ~(digits & ~same);
+            return m;
+        }
+        case FilterRow::LongestOddRun:
+            return run(ROdd);
+        case FilterRow::LongestEvenRun:
+            return run(REven);
+        case FilterRow::LongestPrimeRun:
+            return run(RPrime);
+        case FilterRow::LongestBigRun:
+            return run(RBig);
+        case FilterRow::LongestSmallRun:
+            return run(RSmall);
+        case FilterRow::RepeatedDigits: {
+            const int twice = std::popcount(s.twice);
+            const Mask promote = L.ofDigits[static_cast<std::size_t>(s.once & ~s.twice)];
+            return (inBounds(twice + 1) ? promote : 0) | (inBounds(twice) ? L.all & ~promote : 0);
+        }
+        case FilterRow::SumLastDigit:
+            return L.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
+        case FilterRow::NeighbourGapSum:
+            return pair(PGap);
+        case FilterRow::BreakPoints:
+            return pair(PBreak);
+        case FilterRow::AcValue: {
+            Mask m = inBounds(std::popcount(s.diffs)) ? L.noDigit : 0;
+            for (int digit = 0; digit < kNoDigit; ++digit) {
+                const Mask of = L.ofDigits[1u << digit];
+                if (of != 0 && inBounds(std::popcount(static_cast<unsigned>(
+                                   s.diffs | diffTable_[static_cast<std::size_t>(digit * 1024 + s.seen)]))))
+                    m |= of;
+            }
+            return m;
+        }
+        default:
+            return L.all;
+    }
+}
+
+void Engine::buildLastPosition() {
+    LastPosition& L = last_;
+    const auto& symbols = positions_[kPositions - 1].symbols;
+    L.usable = symbols.size() <= 64;
+    if (!L.usable) return;
+    L.all = symbols.size() == 64 ? ~Mask{0} : (Mask{1} << symbols.size()) - 1;
+    const auto each = [&](auto&& test) {
+        Mask m = 0;
+        for (std::size_t i = 0; i < symbols.size(); ++i)
+            if (test(symbols[i])) m |= Mask{1} << i;
+        return m;
+    };
+    for (int a = 0; a < AdditiveCount; ++a) {
+        int least = INT32_MAX, most = INT32_MIN;
+        for (const Symbol& y : symbols) {
+            least = std::min(least, y.add[a]);
+            most = std::max(most, y.add[a]);
+        }
+        L.addLeast[a] = least;
+        L.addAtMost[a].clear();
+        for (int v = least; v <= most; ++v)
+            L.addAtMost[a].push_back(each([&](const Symbol& y) { return y.add[a] <= v; }));
+    }
+    for (int k = 0; k < PairCount; ++k)
+        for (int prev = 0; prev < kClasses; ++prev)
+            for (int v = 0; v < 10; ++v)
+                L.pairAtMost[k][prev][v] =
+                    each([&](const Symbol& y) { return pairTerm(prev, y.cls, k) <= v; });
+    for (int k = 0; k < RunClassCount; ++k)
+        L.inClass[k] = each([&](const Symbol& y) { return inRunClass(k, y.cls); });
+    for (unsigned set = 0; set < 1024; ++set)
+        L.ofDigits[set] = each([&](const Symbol& y) { return y.cls < kNoDigit && (set >> y.cls) & 1; });
+    L.noDigit = each([](const Symbol& y) { return y.cls == kNoDigit; });
+    for (int b = 0; b < 8; ++b)
+        L.bankerChar[b] = each([&](const Symbol& y) { return (y.bankerBit >> b) & 1; });
+
+    const auto inBounds = [&](FilterRow row, int v) {
+        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
+    };
+    for (int sum = 0; sum < 10; ++sum)
+        L.sumLastDigitPasses[sum] = each(
+            [&](const Symbol& y) { return inBounds(FilterRow::SumLastDigit, (sum + y.add[ASum]) % 10); });
+    for (int parity = 0; parity < 2; ++parity)
+        L.parityPasses[parity] =
+            each([&](const Symbol& y) { return (parity + y.add[ASum]) % 2 == wantedParity_; });
+    for (int high = 0; high < 10; ++high)
+        for (int low = 0; low < 10; ++low)
+            L.spanPasses[high][low] = each([&](const Symbol& y) {
+                const char16_t hi = std::max<char16_t>(u'0' + high, y.ch),
+                               lo = std::min<char16_t>(u'0' + low, y.ch);
+                return inBounds(FilterRow::Span,
+                                classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
+            });
+
+    // The additive rows as ranges of their sums.
+    const std::pair<FilterRow, Additive> rows[] = {
+        {FilterRow::OddCount, AOdd},           {FilterRow::DigitSum, ASum},
+        {FilterRow::PrimeCount, APrime},       {FilterRow::SmallCount, ASmall},
+        {FilterRow::NewCount, ANew},           {FilterRow::IsolatedCount, AIsolated},
+        {FilterRow::LeftDiagonalCount, ALeft}, {FilterRow::RightDiagonalCount, ARight},
+        {FilterRow::DiagonalCount, ADiagonal}, {FilterRow::OmissionTotal, AOmission}};
+    for (const auto& [row, a] : rows) {
+        const int lo = lo_[filterRowNumber(row)], hi = hi_[filterRowNumber(row)];
+        sumLo_[a] = lo;
+        sumHi_[a] = hi;
+        if (row == FilterRow::NewCount) {  // the value is max(0, latest length - sum)
+            sumLo_[a] = hi < 0 ? INT32_MAX / 2 : latestLength_ - hi;
+            sumHi_[a] = hi < 0 ? INT32_MIN / 2 : lo <= 0 ? INT32_MAX / 2 : latestLength_ - lo;
+        } else if (row == FilterRow::IsolatedCount) {  // the value is 7 - sum
+            sumLo_[a] = kPositions - hi;
+            sumHi_[a] = kPositions - lo;
         }
     }
 }
@@ -721,7 +1013,7 @@ void Engine::chooseSplit(std::uint64_t wantedTasks) {
         taskCount_ *= texts_[splitDepth_++].size();
 }
 
-void Engine::runTask(std::uint64_t task, Codes& out, std::atomic<std::uint64_t>& done) const {
+void Engine::runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint64_t>& done) const {
     Progress progress{done};
     std::array<std::size_t, kPositions> index{};
     for (int p = splitDepth_ - 1; p >= 0; --p) {
@@ -748,7 +1040,7 @@ void Engine::runTask(std::uint64_t task, Codes& out, std::atomic<std::uint64_t>&
         s = t;
     }
     if (open == 0 && eb == ee) {
-        listAll(splitDepth_, s.code, out);
+        keepSubtree(splitDepth_, s.code, out);
         progress.add(subtreeSize_[splitDepth_]);
     } else {
         visit(splitDepth_, s, open, eb, ee, out, progress);
@@ -780,19 +1072,16 @@ std::vector<std::uint32_t> sortKeepingOrder(Codes& codes) {
     return numbers;
 }
 
-void joinInOrder(std::vector<Codes>& parts, Codes& all, unsigned threads) {
-    std::vector<std::size_t> offset(parts.size() + 1, 0);
-    for (std::size_t i = 0; i < parts.size(); ++i) offset[i + 1] = offset[i] + parts[i].size();
-    all.resize(offset.back());
-    const auto copyFrom = [&](unsigned worker) {
-        for (std::size_t i = worker; i < parts.size(); i += threads) {
-            std::copy(parts[i].begin(), parts[i].end(), all.begin() + static_cast<std::ptrdiff_t>(offset[i]));
-            Codes().swap(parts[i]);
-        }
+// Runs work(i) for i = 0 .. count - 1 on the given number of threads, the calling thread among them.
+template <class Work>
+void onThreads(unsigned threads, std::size_t count, const Work& work) {
+    std::atomic<std::size_t> next{0};
+    const auto loop = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
     };
     std::vector<std::thread> pool;
-    for (unsigned w = 1; w < threads; ++w) pool.emplace_back(copyFrom, w);
-    copyFrom(0);
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(loop);
+    loop();
     for (std::thread& t : pool) t.join();
 }
 
@@ -815,7 +1104,7 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     engine.chooseSplit(threads == 1 ? 1 : 64ull * threads);
     const std::uint64_t tasks = engine.taskCount();
 
-    std::vector<Codes> parts(static_cast<std::size_t>(tasks));
+    std::vector<TaskOutput> parts(static_cast<std::size_t>(tasks));
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> nextTask{0};
     std::atomic<unsigned> running{threads};
@@ -851,12 +1140,15 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
         for (std::thread& t : pool) t.join();
     }
 
+    // Every task's place in the result is known now: write them all, in parallel.
+    std::vector<std::uint64_t> offset(parts.size() + 1, 0);
+    for (std::size_t i = 0; i < parts.size(); ++i) offset[i + 1] = offset[i] + parts[i].count;
     Codes codes;
-    if (parts.size() == 1) {
-        codes.swap(parts[0]);
-    } else {
-        joinInOrder(parts, codes, threads);
-    }
+    codes.resize(static_cast<std::size_t>(offset.back()));
+    onThreads(codes.size() < 100000 ? 1u : threads, parts.size(), [&](std::size_t i) {
+        engine.write(parts[i], codes.data() + offset[i]);
+        parts[i] = {};
+    });
     std::vector<std::uint32_t> numbers;
     if (!engine.inTextOrder()) numbers = sortKeepingOrder(codes);
     result.kept = codes.size();
