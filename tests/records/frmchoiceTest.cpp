@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -138,4 +139,24 @@ TEST(frmchoice, EscapeUnloadsLikeTheTitleBar) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.isUnloaded());
     EXPECT_EQ(owner.Text4, "91");
+}
+
+TEST(frmchoice, ModalOpeningEndsOnOkAndOnTitleBarClose) {
+    Owner owner;
+    owner.open();
+    frmchoice& w = *owner.choice;
+    w.hide();
+
+    QTimer::singleShot(0, &w, [&w] {
+        QTest::mouseClick(w.Option7, Qt::LeftButton);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    });
+    w.exec();
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_EQ(owner.Text4, "49");
+
+    QTimer::singleShot(0, &w, [&w] { w.close(); });
+    w.exec();
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_EQ(owner.Label35, "黑龙江-6+1体彩");
 }
