@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QToolBar>
+#include <limits>
 #include <optional>
 
 #include "betting/BetListModel.h"
@@ -248,6 +249,7 @@ void frmMain::buildDigitGrid() {
         corner->setObjectName(cornerName);
         placeAt(corner, 58, top, 56, 20);
         visible = new QLineEdit(frame);
+        visible->setMaxLength(std::numeric_limits<int>::max());  // typed candidate texts have no limit
         visible->setPalette(magenta);
         visible->setAlignment(Qt::AlignLeft);
         placeAt(visible, 8, top + 22, 106, 22);

@@ -194,6 +194,10 @@ TEST_F(MainWindowTest, TypedCandidateTextStandsUntilTheNextClickInItsRow) {
     click(box("Check83", 8));
     EXPECT_EQ(position4->text(), "01238");
 
+    const QString longText(40000, u'7');  // no length limit
+    position4->setText(longText);
+    EXPECT_EQ(position4->text(), longText);
+
     QLineEdit* position1 = control<QLineEdit>(QStringLiteral("Text1"));
     QTest::keyClicks(position1, QStringLiteral("5"));
     EXPECT_EQ(position1->text(), "0123");
