@@ -391,6 +391,20 @@ TEST_F(MainWindowRunTest, AsksFromOneHundredThousandBetsOn) {
     EXPECT_EQ(betRow(99999, 1), "9999956");
 }
 
+TEST_F(MainWindowRunTest, MoreBetsThanAListCanHoldEndTheRunAfterTheQuestion) {
+    click("Command1");
+    for (const char* position : {"Text5", "Text6", "Text7", "Text8"})
+        control<QLineEdit>(QLatin1String(position))->setText(QString(300, u'5'));
+    dialogs.answer(true);
+    click("Command1");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, ScriptedDialogs::Kind::Inform);
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("投注号码过多，无法组号！"));
+    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_EQ(caption("Label40"), QStringLiteral("5184注"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(MainWindowRunTest, TheNextRunReadsTheLotteryChosen) {
     click("Command1");
     ASSERT_NE(caption("Label42"), QStringLiteral("0注"));
