@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <tuple>
 
@@ -195,7 +196,26 @@ struct State {
 };
 
 using Codes = BetCodes;
-using Mask = std::uint64_t;  // a set of symbols of the last position
+// A set of up to 128 combinations of symbols of the last positions.
+struct Mask {
+    std::uint64_t w[2] = {0, 0};
+    static Mask first(std::size_t n) {
+        Mask m;
+        m.w[0] = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        m.w[1] = n >= 128 ? ~std::uint64_t{0} : n <= 64 ? 0 : (std::uint64_t{1} << (n - 64)) - 1;
+        return m;
+    }
+    bool test(std::size_t i) const { return (w[i >> 6] >> (i & 63)) & 1; }
+    void set(std::size_t i) { w[i >> 6] |= std::uint64_t{1} << (i & 63); }
+    void reset(std::size_t i) { w[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+    bool none() const { return (w[0] | w[1]) == 0; }
+    Mask operator&(const Mask& o) const { return {{w[0] & o.w[0], w[1] & o.w[1]}}; }
+    Mask operator|(const Mask& o) const { return {{w[0] | o.w[0], w[1] | o.w[1]}}; }
+    Mask without(const Mask& o) const { return {{w[0] & ~o.w[0], w[1] & ~o.w[1]}}; }
+    Mask& operator&=(const Mask& o) { return *this = *this & o; }
+    Mask& operator|=(const Mask& o) { return *this = *this | o; }
+    bool operator==(const Mask&) const = default;
+};
 
 // What a task keeps, in enumeration order: whole subtrees (listed only once the offsets are known, straight
 // into the result) and runs of single bets.
@@ -203,29 +223,46 @@ struct Segment {
     std::uint32_t base;  // a subtree's code, or the first index into the task's single bets
     std::int32_t depth;  // the subtree's depth, or minus the number of single bets
 };
-struct TaskOutput {
+// One worker's kept bets over all its tasks; a task owns a stretch of the segments.
+struct WorkerOutput {
     std::vector<Segment> segments;
     Codes singles;
+};
+struct TaskPart {
+    std::size_t worker = 0;
+    std::size_t segmentBegin = 0, segmentEnd = 0;
+    std::uint64_t count = 0;
+};
+struct Sink {
+    WorkerOutput& out;
+    std::size_t segmentBegin;
     std::uint64_t count = 0;
 };
 
-// The last position's symbols grouped for testing all of them at once against a node at depth 6.
-struct LastPosition {
-    bool usable = false;  // at most 64 symbols
-    Mask all = 0;
-    // Symbols whose term is at most v, for v from the least term on.
+// The last one or two positions, tested for all their combinations at once against a node above them. A
+// combination is numbered symbol of the first times the second alphabet's size plus symbol of the second.
+// Rows whose outcome depends on a few values of the node (its partial sum, last class, current run) get a
+// table of the passing combinations per such value; the digit-set rows are worked out per combination.
+struct Block {
+    bool usable = false;
+    int depth = kPositions;  // the depth of the nodes it is tested against
+    std::size_t combos = 0;
+    Mask all;
+    std::vector<std::array<std::uint32_t, 2>> symbolsOf;       // per combination
+    std::vector<std::array<std::int32_t, AdditiveCount>> add;  // per combination
+    // Combinations whose additive term is at most v, v from the least term on.
     std::array<std::vector<Mask>, AdditiveCount> addAtMost;
     std::array<int, AdditiveCount> addLeast{};
-    std::array<std::array<std::array<Mask, 10>, kClasses>, PairCount> pairAtMost{};
-    std::array<Mask, RunClassCount> inClass{};
-    std::array<Mask, 1024> ofDigits{};  // symbols whose character is a digit of the set
-    Mask noDigit = 0;
-    std::array<Mask, 8> bankerChar{};
-    // Depending on the bounds: by the digit sum so far (its last digit, its parity) and by the largest and
-    // smallest digit so far.
-    std::array<Mask, 10> sumLastDigitPasses{};
-    std::array<Mask, 2> parityPasses{};
-    std::array<std::array<Mask, 10>, 10> spanPasses{};
+    // Per pair row and class of the node's last position: combinations whose pair terms add up to at most v.
+    std::array<std::array<std::vector<Mask>, kClasses>, PairCount> pairAtMost;
+    // Per run row (FilterRow number), by current run and longest run so far.
+    std::array<std::vector<Mask>, FilterRowCount + 1> byRun;
+    std::vector<Mask> byRepeat;                         // by last class, current and longest repeat
+    std::array<std::array<Mask, 10>, 10> spanPasses{};  // by largest and smallest digit so far
+    std::array<Mask, 10> sumLastDigitPasses{};          // by the last digit of the sum so far
+    std::array<Mask, 2> parityPasses{};                 // by the parity of the sum so far
+    std::array<Mask, 128> bankerPasses{};               // by the banker characters found so far
+    std::size_t runIndex(int cur, int longest) const { return static_cast<std::size_t>(cur * 8 + longest); }
 };
 
 class Engine {
@@ -240,9 +277,11 @@ public:
     // Tasks: the index tuples of the first splitDepth positions, in enumeration order.
     void chooseSplit(std::uint64_t wantedTasks);
     std::uint64_t taskCount() const { return taskCount_; }
-    void runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint64_t>& done) const;
+    double expectedKept() const { return expectedKept_; }
+    TaskPart runTask(std::uint64_t task, std::size_t worker, WorkerOutput& out,
+                     std::atomic<std::uint64_t>& done) const;
     // Writes a task's bets from to on; returns the end.
-    std::uint32_t* write(const TaskOutput& out, std::uint32_t* to) const;
+    std::uint32_t* write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const;
 
 private:
     enum class Verdict { Fail, Settled, Open };
@@ -263,15 +302,15 @@ private:
     Verdict judge(const State& s, int depth, std::uint32_t& open) const;
     void range(FilterRow row, const State& s, int d, int& lo, int& hi) const;
     void narrow(const State& t, int depth, std::size_t& eb, std::size_t& ee) const;
-    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
+    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
                Progress& progress) const;
-    void visitLast(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
-                   Progress& progress) const;
-    Mask passing(FilterRow row, const State& s) const;
-    void keepSubtree(int depth, std::uint32_t base, TaskOutput& out) const;
-    void keepSingle(std::uint32_t code, TaskOutput& out) const;
+    void visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+                    Progress& progress) const;
+    Mask passing(int rank, const State& s) const;
+    void keepSubtree(int depth, std::uint32_t base, Sink& out) const;
     std::uint32_t* writeSubtree(int depth, std::uint32_t base, std::uint32_t* to) const;
-    void buildLastPosition();
+    void buildBlock();
+    void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
     void buildRows(const FilterRunInput& input);
@@ -312,14 +351,25 @@ private:
 
     // Per additive row, the range of the sum that passes.
     std::array<int, AdditiveCount> sumLo_{}, sumHi_{};
-    std::array<std::uint32_t, AdditiveCount> additiveRow_{};
-    LastPosition last_;
+    Block block_;
+
+    // Open rows are bit sets by rank: the order in which they are tested, most selective first.
+    std::array<FilterRow, FilterRowCount + 1> rowAtRank_{};
+    std::uint32_t rankedRows_ = 0;
+    double expectedKept_ = 0;  // from the sample, to size the workers' buffers
+    int rankOf(FilterRow row) const {
+        for (std::size_t r = 0; r < rowAtRank_.size(); ++r)
+            if (rowAtRank_[r] == row) return static_cast<int>(r);
+        return 0;
+    }
 
     int splitDepth_ = 0;
     std::uint64_t taskCount_ = 1;
 };
 
 Engine::Engine(const FilterRunInput& input) {
+    for (int n = 0; n <= FilterRowCount; ++n)
+        rowAtRank_[static_cast<std::size_t>(n)] = static_cast<FilterRow>(n);
     total_ = betTotal(input.positions);
     if (total_ == 0 || total_ > LargestListableBetTotal) {
         dropsAll_ = true;
@@ -329,7 +379,8 @@ Engine::Engine(const FilterRunInput& input) {
     buildPositions(input);
     if (dropsAll_) return;
     buildSuffixTables();
-    buildLastPosition();
+    orderRowsBySelectivity();
+    buildBlock();
 }
 
 void Engine::buildRows(const FilterRunInput& input) {
@@ -697,8 +748,9 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
 // rows every bet below it passes.
 Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const {
     for (std::uint32_t rows = open; rows != 0; rows &= rows - 1) {
-        const int n = std::countr_zero(rows);
-        const auto row = static_cast<FilterRow>(n);
+        const int rank = std::countr_zero(rows);
+        const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
+        const int n = filterRowNumber(row);
         if (row == FilterRow::DigitSumParity) {
             if (!parityFixed_[d]) continue;
             if ((s.add[ASum] + parityOfRest_[d]) % 2 != wantedParity_) return Verdict::Fail;
@@ -715,7 +767,7 @@ Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const 
             if (hi < lo_[n] || lo > hi_[n]) return Verdict::Fail;
             if (lo < lo_[n] || hi > hi_[n]) continue;
         }
-        open &= ~(1u << n);
+        open &= ~(1u << rank);
     }
     return open == 0 ? Verdict::Settled : Verdict::Open;
 }
@@ -732,17 +784,9 @@ void Engine::narrow(const State& t, int d, std::size_t& eb, std::size_t& ee) con
     ee = static_cast<std::size_t>(to - excluded_.begin());
 }
 
-void Engine::keepSubtree(int d, std::uint32_t base, TaskOutput& out) const {
-    out.segments.push_back({base, d});
+void Engine::keepSubtree(int d, std::uint32_t base, Sink& out) const {
+    out.out.segments.push_back({base, d});
     out.count += subtreeSize_[d];
-}
-
-void Engine::keepSingle(std::uint32_t code, TaskOutput& out) const {
-    if (out.segments.empty() || out.segments.back().depth >= 0)
-        out.segments.push_back({static_cast<std::uint32_t>(out.singles.size()), 0});
-    --out.segments.back().depth;
-    out.singles.push_back(code);
-    ++out.count;
 }
 
 std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to) const {
@@ -756,8 +800,9 @@ std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to
     return to;
 }
 
-std::uint32_t* Engine::write(const TaskOutput& out, std::uint32_t* to) const {
-    for (const Segment& s : out.segments) {
+std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const {
+    for (std::size_t i = part.segmentBegin; i < part.segmentEnd; ++i) {
+        const Segment& s = out.segments[i];
         if (s.depth >= 0) {
             to = writeSubtree(s.depth, s.base, to);
         } else {
@@ -769,9 +814,9 @@ std::uint32_t* Engine::write(const TaskOutput& out, std::uint32_t* to) const {
     return to;
 }
 
-void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
+void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
                    Progress& progress) const {
-    if (d == kPositions - 1 && last_.usable) return visitLast(s, open, eb, ee, out, progress);
+    if (d == block_.depth && block_.usable) return visitBlock(s, open, eb, ee, out, progress);
     const Position& pos = positions_[d];
     const std::uint64_t below = subtreeSize_[d + 1];
     for (std::uint32_t symbol : pos.symbolOf) {
@@ -795,55 +840,86 @@ void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, st
     }
 }
 
-// A node at depth 6: every open row is turned into the set of last symbols that pass it.
-void Engine::visitLast(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
-                       Progress& progress) const {
-    progress.add(subtreeSize_[kPositions - 1]);
-    Mask keep = last_.all;
-    for (std::uint32_t rows = open; rows != 0 && keep != 0; rows &= rows - 1)
-        keep &= passing(static_cast<FilterRow>(std::countr_zero(rows)), s);
-    for (std::size_t i = eb; i < ee; ++i) keep &= ~(Mask{1} << (excluded_[i] - s.code));
-    if (keep == 0) return;
-    if (keep == last_.all) return keepSubtree(kPositions - 1, s.code, out);
-    const Position& pos = positions_[kPositions - 1];
-    for (std::uint32_t symbol : pos.symbolOf)
-        if ((keep >> symbol) & 1) keepSingle(s.code + pos.symbols[symbol].code, out);
+// A node at the block's depth: every open row becomes the set of combinations below it that pass it.
+void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+                        Progress& progress) const {
+    const Block& B = block_;
+    progress.add(subtreeSize_[B.depth]);
+    Mask keep = B.all;
+    for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
+        keep &= passing(std::countr_zero(rows), s);
+    const std::size_t second = positions_[kPositions - 1].symbols.size();
+    for (std::size_t i = eb; i < ee; ++i) {
+        const std::uint64_t offset = excluded_[i] - s.code;  // its last code digits
+        keep.reset(B.depth == kPositions - 1
+                       ? static_cast<std::size_t>(offset)
+                       : static_cast<std::size_t>(offset / codeSpan_[kPositions - 1] * second +
+                                                  offset % codeSpan_[kPositions - 1]));
+    }
+    if (keep.none()) return;
+    if (keep == B.all) return keepSubtree(B.depth, s.code, out);
+    // The kept combinations in enumeration order, written straight into the worker's single bets.
+    const Position& last = positions_[kPositions - 1];
+    const bool pairs = B.depth == kPositions - 2;
+    const Position& before = positions_[pairs ? kPositions - 2 : kPositions - 1];
+    const std::size_t rows = pairs ? before.symbolOf.size() : 1;
+    Codes& singles = out.out.singles;
+    const std::size_t start = singles.size();
+    singles.resize(start + rows * last.symbolOf.size());
+    std::uint32_t* to = singles.data() + start;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::uint32_t x = pairs ? before.symbolOf[r] : 0;
+        const std::size_t first = x * second;
+        const std::uint32_t base = s.code + (pairs ? before.symbols[x].code : 0);
+        for (std::uint32_t y : last.symbolOf) {
+            *to = base + last.symbols[y].code;
+            to += keep.test(first + y);
+        }
+    }
+    const std::size_t kept = static_cast<std::size_t>(to - (singles.data() + start));
+    singles.resize(start + kept);
+    auto& segments = out.out.segments;
+    if (segments.size() == out.segmentBegin || segments.back().depth >= 0)
+        segments.push_back({static_cast<std::uint32_t>(start), 0});
+    segments.back().depth -= static_cast<std::int32_t>(kept);
+    out.count += kept;
 }
 
-Mask Engine::passing(FilterRow row, const State& s) const {
-    const LastPosition& L = last_;
-    const auto atMost = [&](int a, int v) -> Mask {
-        const int i = v - L.addLeast[a];
-        if (i < 0) return 0;
-        const auto& table = L.addAtMost[a];
-        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : L.all;
+Mask Engine::passing(int rank, const State& s) const {
+    const Block& B = block_;
+    const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
+    const int n = filterRowNumber(row);
+    const auto upTo = [&](const std::vector<Mask>& table, int least, int v) -> Mask {
+        const int i = v - least;
+        if (i < 0) return Mask{};
+        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : B.all;
     };
     const auto additive = [&](Additive a) {
-        return atMost(a, sumHi_[a] - s.add[a]) & ~atMost(a, sumLo_[a] - s.add[a] - 1);
+        return upTo(B.addAtMost[a], B.addLeast[a], sumHi_[a] - s.add[a])
+            .without(upTo(B.addAtMost[a], B.addLeast[a], sumLo_[a] - s.add[a] - 1));
     };
-    const int n = filterRowNumber(row);
-    const auto inBounds = [&](int v) { return v >= lo_[n] && v <= hi_[n]; };
     const auto pair = [&](Pair k) {
-        const auto& table = L.pairAtMost[k][s.lastCls];
-        const auto upTo = [&](int v) -> Mask {
-            return v < 0 ? 0 : v > 9 ? L.all : table[static_cast<std::size_t>(v)];
-        };
-        return upTo(hi_[n] - s.pair[k]) & ~upTo(lo_[n] - s.pair[k] - 1);
+        const auto& table = B.pairAtMost[k][s.lastCls];
+        return upTo(table, 0, hi_[n] - s.pair[k]).without(upTo(table, 0, lo_[n] - s.pair[k] - 1));
     };
     const auto run = [&](RunClass k) {
-        const bool in = inBounds(std::max<int>(s.runMax[k], s.runCur[k] + 1));
-        const bool out = inBounds(s.runMax[k]);
-        return (in ? L.inClass[k] : 0) | (out ? L.all & ~L.inClass[k] : 0);
+        return B.byRun[static_cast<std::size_t>(n)][B.runIndex(s.runCur[k], s.runMax[k])];
+    };
+    const auto bySymbols = [&](auto&& value) {  // the digit-set rows, combination by combination
+        Mask m;
+        const std::uint32_t* sym = B.symbolsOf.front().data();
+        for (std::size_t i = 0; i < B.combos; ++i, sym += 2) {
+            State t = s;
+            const int v = value(t, sym);
+            if (v >= lo_[n] && v <= hi_[n]) m.set(i);
+        }
+        return m;
     };
     switch (row) {
         case FilterRow::DigitSumParity:
-            return L.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
-        case FilterRow::BankerDigits: {
-            const std::uint8_t missing = bankerFull_ & ~s.banker;
-            if (missing == 0) return L.all;
-            if (std::popcount(missing) > 1) return 0;
-            return L.bankerChar[static_cast<std::size_t>(std::countr_zero(missing))];
-        }
+            return B.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
+        case FilterRow::BankerDigits:
+            return B.bankerPasses[s.banker];
         case FilterRow::OddCount:
             return additive(AOdd);
         case FilterRow::DigitSum:
@@ -869,32 +945,20 @@ Mask Engine::passing(FilterRow row, const State& s) const {
         case FilterRow::Span: {
             const int high = classOf(s.maxCh), low = classOf(s.minCh);
             if (high < kNoDigit && low < kNoDigit)
-                return L.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
-            Mask m = 0;  // a character that is no digit at an end so far: symbol by symbol
-            const auto& symbols = positions_[kPositions - 1].symbols;
-            for (std::size_t i = 0; i < symbols.size(); ++i) {
-                const char16_t hi = std::max(s.maxCh, symbols[i].ch), lo = std::min(s.minCh, symbols[i].ch);
-                const int v = classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
-                if (inBounds(v)) m |= Mask{1} << i;
-            }
-            return m;
+                return B.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
+            return bySymbols([&](State& t, const std::uint32_t* sym) {
+                char16_t hi = s.maxCh, lo = s.minCh;
+                for (int q = B.depth; q < kPositions; ++q) {
+                    const char16_t ch = positions_[q].symbols[sym[q - B.depth]].ch;
+                    hi = std::max(hi, ch);
+                    lo = std::min(lo, ch);
+                }
+                (void)t;
+                return classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
+            });
         }
-        case FilterRow::LongestRepeat: {
-            const bool out = inBounds(s.repMax);
-            Mask m = out ? L.all : 0;
-            // A digit after the same digit extends the run; any other digit starts one of length 1.
-            const Mask same = s.lastCls < kNoDigit ? L.ofDigits[1u << s.lastCls] : 0;
-            const Mask digits = L.ofDigits[1023];
-            if (inBounds(std::max<int>(s.repMax, s.repCur + 1)))
-                m |= same;
-            else
-                m &= ~same;
-            if (inBounds(std::max<int>(s.repMax, 1)))
-                m |= digits & ~same;
-            else
-                m &= ~(digits & ~same);
-            return m;
-        }
+        case FilterRow::LongestRepeat:
+            return B.byRepeat[static_cast<std::size_t>((s.lastCls * 8 + s.repCur) * 8 + s.repMax)];
         case FilterRow::LongestOddRun:
             return run(ROdd);
         case FilterRow::LongestEvenRun:
@@ -905,94 +969,84 @@ Mask Engine::passing(FilterRow row, const State& s) const {
             return run(RBig);
         case FilterRow::LongestSmallRun:
             return run(RSmall);
-        case FilterRow::RepeatedDigits: {
-            const int twice = std::popcount(s.twice);
-            const Mask promote = L.ofDigits[static_cast<std::size_t>(s.once & ~s.twice)];
-            return (inBounds(twice + 1) ? promote : 0) | (inBounds(twice) ? L.all & ~promote : 0);
-        }
+        case FilterRow::RepeatedDigits:
+            return bySymbols([&](State& t, const std::uint32_t* sym) {
+                for (int q = B.depth; q < kPositions; ++q) {
+                    const int cls = positions_[q].symbols[sym[q - B.depth]].cls;
+                    if (cls == kNoDigit) continue;
+                    const auto b = static_cast<std::uint16_t>(1u << cls);
+                    t.twice |= t.once & b;
+                    t.once |= b;
+                }
+                return std::popcount(t.twice);
+            });
         case FilterRow::SumLastDigit:
-            return L.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
+            return B.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
         case FilterRow::NeighbourGapSum:
             return pair(PGap);
         case FilterRow::BreakPoints:
             return pair(PBreak);
-        case FilterRow::AcValue: {
-            Mask m = inBounds(std::popcount(s.diffs)) ? L.noDigit : 0;
-            for (int digit = 0; digit < kNoDigit; ++digit) {
-                const Mask of = L.ofDigits[1u << digit];
-                if (of != 0 && inBounds(std::popcount(static_cast<unsigned>(
-                                   s.diffs | diffTable_[static_cast<std::size_t>(digit * 1024 + s.seen)]))))
-                    m |= of;
-            }
-            return m;
-        }
+        case FilterRow::AcValue:
+            return bySymbols([&](State& t, const std::uint32_t* sym) {
+                for (int q = B.depth; q < kPositions; ++q) {
+                    const int cls = positions_[q].symbols[sym[q - B.depth]].cls;
+                    if (cls == kNoDigit) continue;
+                    t.diffs |= diffTable_[static_cast<std::size_t>(cls * 1024 + t.seen)];
+                    t.seen |= static_cast<std::uint16_t>(1u << cls);
+                }
+                return std::popcount(t.diffs);
+            });
         default:
-            return L.all;
+            return B.all;
     }
 }
 
-void Engine::buildLastPosition() {
-    LastPosition& L = last_;
-    const auto& symbols = positions_[kPositions - 1].symbols;
-    L.usable = symbols.size() <= 64;
-    if (!L.usable) return;
-    L.all = symbols.size() == 64 ? ~Mask{0} : (Mask{1} << symbols.size()) - 1;
-    const auto each = [&](auto&& test) {
-        Mask m = 0;
-        for (std::size_t i = 0; i < symbols.size(); ++i)
-            if (test(symbols[i])) m |= Mask{1} << i;
-        return m;
-    };
-    for (int a = 0; a < AdditiveCount; ++a) {
-        int least = INT32_MAX, most = INT32_MIN;
-        for (const Symbol& y : symbols) {
-            least = std::min(least, y.add[a]);
-            most = std::max(most, y.add[a]);
+// Orders the rows in force so that those that drop the most bets of a sample are tested first: a node is
+// then mostly settled by its first test.
+void Engine::orderRowsBySelectivity() {
+    std::vector<std::pair<double, int>> rows;  // pass rate, row number
+    for (int n = 1; n <= FilterRowCount; ++n)
+        if ((rowsInForce_ >> n) & 1) rows.emplace_back(0.0, n);
+    const std::uint64_t samples = std::min<std::uint64_t>(total_, 1000);
+    std::uint64_t passing = 0;
+    std::mt19937_64 random(12345);
+    for (std::uint64_t i = 0; i < samples; ++i) {
+        State s;
+        for (int p = 0; p < kPositions; ++p) {
+            const Position& pos = positions_[p];
+            State t;
+            extend(s, pos.symbols[pos.symbolOf[random() % pos.symbolOf.size()]], t);
+            s = t;
         }
-        L.addLeast[a] = least;
-        L.addAtMost[a].clear();
-        for (int v = least; v <= most; ++v)
-            L.addAtMost[a].push_back(each([&](const Symbol& y) { return y.add[a] <= v; }));
+        bool all = true;
+        for (auto& [rate, n] : rows) {
+            std::uint32_t open = 1u << n;
+            const bool passes = judge(s, kPositions, open) != Verdict::Fail;
+            rate += passes ? 1 : 0;
+            all = all && passes;
+        }
+        passing += all ? 1 : 0;
     }
-    for (int k = 0; k < PairCount; ++k)
-        for (int prev = 0; prev < kClasses; ++prev)
-            for (int v = 0; v < 10; ++v)
-                L.pairAtMost[k][prev][v] =
-                    each([&](const Symbol& y) { return pairTerm(prev, y.cls, k) <= v; });
-    for (int k = 0; k < RunClassCount; ++k)
-        L.inClass[k] = each([&](const Symbol& y) { return inRunClass(k, y.cls); });
-    for (unsigned set = 0; set < 1024; ++set)
-        L.ofDigits[set] = each([&](const Symbol& y) { return y.cls < kNoDigit && (set >> y.cls) & 1; });
-    L.noDigit = each([](const Symbol& y) { return y.cls == kNoDigit; });
-    for (int b = 0; b < 8; ++b)
-        L.bankerChar[b] = each([&](const Symbol& y) { return (y.bankerBit >> b) & 1; });
+    expectedKept_ =
+        static_cast<double>(total_) * static_cast<double>(passing + 1) / static_cast<double>(samples + 1);
+    std::stable_sort(rows.begin(), rows.end());
+    std::uint32_t ranked = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rowAtRank_[r] = static_cast<FilterRow>(rows[r].second);
+        ranked |= 1u << r;
+    }
+    rankedRows_ = ranked;
+}
 
-    const auto inBounds = [&](FilterRow row, int v) {
-        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
-    };
-    for (int sum = 0; sum < 10; ++sum)
-        L.sumLastDigitPasses[sum] = each(
-            [&](const Symbol& y) { return inBounds(FilterRow::SumLastDigit, (sum + y.add[ASum]) % 10); });
-    for (int parity = 0; parity < 2; ++parity)
-        L.parityPasses[parity] =
-            each([&](const Symbol& y) { return (parity + y.add[ASum]) % 2 == wantedParity_; });
-    for (int high = 0; high < 10; ++high)
-        for (int low = 0; low < 10; ++low)
-            L.spanPasses[high][low] = each([&](const Symbol& y) {
-                const char16_t hi = std::max<char16_t>(u'0' + high, y.ch),
-                               lo = std::min<char16_t>(u'0' + low, y.ch);
-                return inBounds(FilterRow::Span,
-                                classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
-            });
-
+void Engine::buildBlock() {
     // The additive rows as ranges of their sums.
-    const std::pair<FilterRow, Additive> rows[] = {
+    const std::pair<FilterRow, Additive> additiveRows[] = {
         {FilterRow::OddCount, AOdd},           {FilterRow::DigitSum, ASum},
         {FilterRow::PrimeCount, APrime},       {FilterRow::SmallCount, ASmall},
         {FilterRow::NewCount, ANew},           {FilterRow::IsolatedCount, AIsolated},
         {FilterRow::LeftDiagonalCount, ALeft}, {FilterRow::RightDiagonalCount, ARight},
         {FilterRow::DiagonalCount, ADiagonal}, {FilterRow::OmissionTotal, AOmission}};
-    for (const auto& [row, a] : rows) {
+    for (const auto& [row, a] : additiveRows) {
         const int lo = lo_[filterRowNumber(row)], hi = hi_[filterRowNumber(row)];
         sumLo_[a] = lo;
         sumHi_[a] = hi;
@@ -1004,6 +1058,148 @@ void Engine::buildLastPosition() {
             sumHi_[a] = kPositions - lo;
         }
     }
+
+    Block& B = block_;
+    const std::size_t first = positions_[kPositions - 2].symbols.size();
+    const std::size_t second = positions_[kPositions - 1].symbols.size();
+    if (first * second <= 128) {
+        B.depth = kPositions - 2;
+    } else if (second <= 128) {
+        B.depth = kPositions - 1;
+    } else {
+        return;
+    }
+    B.usable = true;
+    B.combos = B.depth == kPositions - 2 ? first * second : second;
+    B.all = Mask::first(B.combos);
+    for (std::size_t i = 0; i < B.combos; ++i)
+        B.symbolsOf.push_back(B.depth == kPositions - 2
+                                  ? std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(i / second),
+                                                                 static_cast<std::uint32_t>(i % second)}
+                                  : std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(i), 0});
+    const auto symbol = [&](std::size_t combo, int q) -> const Symbol& {
+        return positions_[q].symbols[B.symbolsOf[combo][static_cast<std::size_t>(q - B.depth)]];
+    };
+    // The node state s extended by a combination.
+    const auto below = [&](const State& s, std::size_t combo) {
+        State t = s;
+        for (int q = B.depth; q < kPositions; ++q) {
+            State u;
+            extend(t, symbol(combo, q), u);
+            t = u;
+        }
+        return t;
+    };
+    const auto each = [&](auto&& test) {
+        Mask m;
+        for (std::size_t i = 0; i < B.combos; ++i)
+            if (test(i)) m.set(i);
+        return m;
+    };
+    const auto atMostTables = [&](auto&& term, int& least) {
+        int lo = INT32_MAX, hi = INT32_MIN;
+        for (std::size_t i = 0; i < B.combos; ++i) {
+            lo = std::min(lo, term(i));
+            hi = std::max(hi, term(i));
+        }
+        least = lo;
+        std::vector<Mask> table;
+        for (int v = lo; v <= hi; ++v) table.push_back(each([&](std::size_t i) { return term(i) <= v; }));
+        return table;
+    };
+    const auto passes = [&](FilterRow row, const State& t) {
+        std::uint32_t open = 1u << rankOf(row);
+        return judge(t, kPositions, open) != Verdict::Fail;
+    };
+
+    for (int a = 0; a < AdditiveCount; ++a)
+        B.addAtMost[a] = atMostTables(
+            [&](std::size_t i) {
+                int sum = 0;
+                for (int q = B.depth; q < kPositions; ++q) sum += symbol(i, q).add[a];
+                return sum;
+            },
+            B.addLeast[a]);
+    for (int k = 0; k < PairCount; ++k)
+        for (int prev = 0; prev < kClasses; ++prev) {
+            int least = 0;
+            B.pairAtMost[k][prev] = atMostTables(
+                [&](std::size_t i) {
+                    int sum = 0, before = prev;
+                    for (int q = B.depth; q < kPositions; ++q) {
+                        sum += pairTerm(before, symbol(i, q).cls, k);
+                        before = symbol(i, q).cls;
+                    }
+                    return sum;
+                },
+                least);
+            // Pair terms are never negative, so the tables start at 0.
+            while (least > 0) {
+                B.pairAtMost[k][prev].insert(B.pairAtMost[k][prev].begin(), Mask{});
+                --least;
+            }
+        }
+    const std::pair<FilterRow, RunClass> runRows[] = {{FilterRow::LongestOddRun, ROdd},
+                                                      {FilterRow::LongestEvenRun, REven},
+                                                      {FilterRow::LongestPrimeRun, RPrime},
+                                                      {FilterRow::LongestBigRun, RBig},
+                                                      {FilterRow::LongestSmallRun, RSmall}};
+    for (const auto& [row, k] : runRows) {
+        if (!((rowsInForce_ >> filterRowNumber(row)) & 1)) continue;
+        auto& table = B.byRun[static_cast<std::size_t>(filterRowNumber(row))];
+        table.assign(64, Mask{});
+        for (int cur = 0; cur <= B.depth; ++cur)
+            for (int longest = cur; longest <= B.depth; ++longest) {
+                State s;
+                s.lastCls = 0;
+                s.runCur[k] = static_cast<std::uint8_t>(cur);
+                s.runMax[k] = static_cast<std::uint8_t>(longest);
+                table[B.runIndex(cur, longest)] =
+                    each([&](std::size_t i) { return passes(row, below(s, i)); });
+            }
+    }
+    if ((rowsInForce_ >> filterRowNumber(FilterRow::LongestRepeat)) & 1) {
+        B.byRepeat.assign(kClasses * 64, Mask{});
+        for (int prev = 0; prev < kClasses; ++prev)
+            for (int cur = 0; cur <= B.depth; ++cur)
+                for (int longest = cur; longest <= B.depth; ++longest) {
+                    State s;
+                    s.lastCls = static_cast<std::uint8_t>(prev);
+                    s.repCur = static_cast<std::uint8_t>(cur);
+                    s.repMax = static_cast<std::uint8_t>(longest);
+                    B.byRepeat[static_cast<std::size_t>((prev * 8 + cur) * 8 + longest)] =
+                        each([&](std::size_t i) { return passes(FilterRow::LongestRepeat, below(s, i)); });
+                }
+    }
+    if ((rowsInForce_ >> filterRowNumber(FilterRow::Span)) & 1)
+        for (int high = 0; high < 10; ++high)
+            for (int low = 0; low <= high; ++low) {
+                State s;
+                s.lastCls = 0;
+                s.maxCh = static_cast<char16_t>(u'0' + high);
+                s.minCh = static_cast<char16_t>(u'0' + low);
+                B.spanPasses[high][low] =
+                    each([&](std::size_t i) { return passes(FilterRow::Span, below(s, i)); });
+            }
+    for (int digit = 0; digit < 10; ++digit) {
+        State s;
+        s.lastCls = 0;
+        s.add[ASum] = digit;
+        if ((rowsInForce_ >> filterRowNumber(FilterRow::SumLastDigit)) & 1)
+            B.sumLastDigitPasses[digit] =
+                each([&](std::size_t i) { return passes(FilterRow::SumLastDigit, below(s, i)); });
+        if (digit < 2 && ((rowsInForce_ >> filterRowNumber(FilterRow::DigitSumParity)) & 1))
+            B.parityPasses[digit] =
+                each([&](std::size_t i) { return passes(FilterRow::DigitSumParity, below(s, i)); });
+    }
+    if ((rowsInForce_ >> filterRowNumber(FilterRow::BankerDigits)) & 1)
+        for (unsigned found = 0; found < 128; ++found) {
+            State s;
+            s.lastCls = 0;
+            s.banker = static_cast<std::uint8_t>(found);
+            B.bankerPasses[found] =
+                each([&](std::size_t i) { return passes(FilterRow::BankerDigits, below(s, i)); });
+        }
 }
 
 void Engine::chooseSplit(std::uint64_t wantedTasks) {
@@ -1013,28 +1209,32 @@ void Engine::chooseSplit(std::uint64_t wantedTasks) {
         taskCount_ *= texts_[splitDepth_++].size();
 }
 
-void Engine::runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint64_t>& done) const {
+TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& output,
+                         std::atomic<std::uint64_t>& done) const {
     Progress progress{done};
+    Sink out{output, output.segments.size()};
+    const auto finish = [&] {
+        progress.flush();
+        return TaskPart{worker, out.segmentBegin, output.segments.size(), out.count};
+    };
     std::array<std::size_t, kPositions> index{};
     for (int p = splitDepth_ - 1; p >= 0; --p) {
         index[p] = task % texts_[p].size();
         task /= texts_[p].size();
     }
     State s;
-    std::uint32_t open = rowsInForce_ & ~bit(FilterRow::DrawnNumberExclusion);
+    std::uint32_t open = rankedRows_;
     std::size_t eb = 0, ee = excluded_.size();
     if (judge(s, 0, open) == Verdict::Fail) {
         progress.add(subtreeSize_[splitDepth_]);
-        progress.flush();
-        return;
+        return finish();
     }
     for (int d = 0; d < splitDepth_; ++d) {
         State t;
         extend(s, positions_[d].symbols[positions_[d].symbolOf[index[d]]], t);
         if (judge(t, d + 1, open) == Verdict::Fail) {
             progress.add(subtreeSize_[splitDepth_]);
-            progress.flush();
-            return;
+            return finish();
         }
         narrow(t, d + 1, eb, ee);
         s = t;
@@ -1045,7 +1245,7 @@ void Engine::runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint6
     } else {
         visit(splitDepth_, s, open, eb, ee, out, progress);
     }
-    progress.flush();
+    return finish();
 }
 
 // Sorts the kept bets by code, equal codes keeping their order, and returns the running numbers that go
@@ -1104,25 +1304,31 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     engine.chooseSplit(threads == 1 ? 1 : 64ull * threads);
     const std::uint64_t tasks = engine.taskCount();
 
-    std::vector<TaskOutput> parts(static_cast<std::size_t>(tasks));
+    std::vector<TaskPart> parts(static_cast<std::size_t>(tasks));
+    std::vector<WorkerOutput> outputs(threads);
+    // Room for a little more than the sample promises; pages that stay unused cost nothing.
+    for (WorkerOutput& o : outputs)
+        o.singles.reserve(static_cast<std::size_t>(
+            std::min(engine.expectedKept() * 1.5 / threads + 4096.0, static_cast<double>(result.total))));
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> nextTask{0};
     std::atomic<unsigned> running{threads};
     std::mutex mutex;
     std::condition_variable finished;
-    const auto work = [&] {
-        for (std::uint64_t t; (t = nextTask.fetch_add(1)) < tasks;) engine.runTask(t, parts[t], done);
+    const auto work = [&](std::size_t worker) {
+        for (std::uint64_t t; (t = nextTask.fetch_add(1)) < tasks;)
+            parts[t] = engine.runTask(t, worker, outputs[worker], done);
         if (running.fetch_sub(1) == 1) {
             std::lock_guard lock(mutex);
             finished.notify_all();
         }
     };
     if (threads == 1) {
-        work();
+        work(0);
     } else {
         std::vector<std::thread> pool;
         pool.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
+        for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work, i);
         {
             std::unique_lock lock(mutex);
             std::uint64_t shown = 0;
@@ -1146,9 +1352,9 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     Codes codes;
     codes.resize(static_cast<std::size_t>(offset.back()));
     onThreads(codes.size() < 100000 ? 1u : threads, parts.size(), [&](std::size_t i) {
-        engine.write(parts[i], codes.data() + offset[i]);
-        parts[i] = {};
+        engine.write(outputs[parts[i].worker], parts[i], codes.data() + offset[i]);
     });
+    outputs.clear();
     std::vector<std::uint32_t> numbers;
     if (!engine.inTextOrder()) numbers = sortKeepingOrder(codes);
     result.kept = codes.size();
