@@ -196,32 +196,51 @@ struct State {
 };
 
 using Codes = BetCodes;
-// A set of up to 128 combinations of symbols of the last positions.
+// A set of up to 1024 combinations of symbols of the last positions.
+constexpr std::size_t kMaskWords = 16;
 struct Mask {
-    std::uint64_t w[2] = {0, 0};
+    std::array<std::uint64_t, kMaskWords> w{};
     static Mask first(std::size_t n) {
         Mask m;
-        m.w[0] = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-        m.w[1] = n >= 128 ? ~std::uint64_t{0} : n <= 64 ? 0 : (std::uint64_t{1} << (n - 64)) - 1;
+        for (std::size_t i = 0; i < kMaskWords; ++i) {
+            const std::size_t from = i * 64;
+            m.w[i] = n >= from + 64 ? ~std::uint64_t{0}
+                     : n <= from    ? 0
+                                    : (std::uint64_t{1} << (n - from)) - 1;
+        }
         return m;
     }
     bool test(std::size_t i) const { return (w[i >> 6] >> (i & 63)) & 1; }
     void set(std::size_t i) { w[i >> 6] |= std::uint64_t{1} << (i & 63); }
     void reset(std::size_t i) { w[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
-    bool none() const { return (w[0] | w[1]) == 0; }
-    Mask operator&(const Mask& o) const { return {{w[0] & o.w[0], w[1] & o.w[1]}}; }
-    Mask operator|(const Mask& o) const { return {{w[0] | o.w[0], w[1] | o.w[1]}}; }
-    Mask without(const Mask& o) const { return {{w[0] & ~o.w[0], w[1] & ~o.w[1]}}; }
-    Mask& operator&=(const Mask& o) { return *this = *this & o; }
-    Mask& operator|=(const Mask& o) { return *this = *this | o; }
+    bool none() const {
+        std::uint64_t any = 0;
+        for (std::uint64_t x : w) any |= x;
+        return any == 0;
+    }
+    Mask& operator&=(const Mask& o) {
+        for (std::size_t i = 0; i < kMaskWords; ++i) w[i] &= o.w[i];
+        return *this;
+    }
+    Mask& operator|=(const Mask& o) {
+        for (std::size_t i = 0; i < kMaskWords; ++i) w[i] |= o.w[i];
+        return *this;
+    }
+    Mask without(const Mask& o) const {
+        Mask m;
+        for (std::size_t i = 0; i < kMaskWords; ++i) m.w[i] = w[i] & ~o.w[i];
+        return m;
+    }
     bool operator==(const Mask&) const = default;
 };
 
 // What a task keeps, in enumeration order: whole subtrees (listed only once the offsets are known, straight
 // into the result) and runs of single bets.
 struct Segment {
-    std::uint32_t base;  // a subtree's code, or the first index into the task's single bets
-    std::int32_t depth;  // the subtree's depth, or minus the number of single bets
+    std::uint32_t base;      // a subtree's code, or the first index into the task's single bets
+    std::int32_t depth;      // the subtree's depth, or minus the number of single bets
+    std::uint32_t from = 0;  // with to > 0: only the subtree's bets from to to (enumeration order)
+    std::uint32_t to = 0;
 };
 // One worker's kept bets over all its tasks; a task owns a stretch of the segments.
 struct WorkerOutput {
@@ -239,30 +258,46 @@ struct Sink {
     std::uint64_t count = 0;
 };
 
-// The last one or two positions, tested for all their combinations at once against a node above them. A
-// combination is numbered symbol of the first times the second alphabet's size plus symbol of the second.
-// Rows whose outcome depends on a few values of the node (its partial sum, last class, current run) get a
-// table of the passing combinations per such value; the digit-set rows are worked out per combination.
+// The last one to three positions (the block), tested for all their combinations at once against a node
+// above them. Combinations are numbered in enumeration order of the symbols. Each row whose outcome depends
+// on a few values of the node (a partial sum, the last class, the current run) has a table of the passing
+// combinations per such value; the digit-set rows are worked out per combination.
+struct Combo {
+    std::uint32_t code = 0;  // the block's code digits
+    std::array<std::uint8_t, 3> cls{};
+    std::array<std::int32_t, AdditiveCount> add{};
+    std::array<std::int32_t, PairCount> innerPairs{};         // pair terms within the block
+    std::array<std::uint8_t, RunClassCount> lead{}, inner{};  // leading and longest run of each class
+    std::uint8_t leadSame = 0, innerSame = 0;                 // the same for one repeated digit
+    char16_t maxCh = 0, minCh = 0;
+    std::uint8_t banker = 0;
+};
+
 struct Block {
     bool usable = false;
     int depth = kPositions;  // the depth of the nodes it is tested against
-    std::size_t combos = 0;
+    int size = 0;            // positions in the block
+    std::vector<Combo> combos;
     Mask all;
-    std::vector<std::array<std::uint32_t, 2>> symbolsOf;       // per combination
-    std::vector<std::array<std::int32_t, AdditiveCount>> add;  // per combination
+    bool inSymbolOrder = false;            // enumeration order is combination order
+    std::vector<std::uint16_t> textOrder;  // otherwise: the combination of each bet, in enumeration order
     // Combinations whose additive term is at most v, v from the least term on.
     std::array<std::vector<Mask>, AdditiveCount> addAtMost;
     std::array<int, AdditiveCount> addLeast{};
     // Per pair row and class of the node's last position: combinations whose pair terms add up to at most v.
     std::array<std::array<std::vector<Mask>, kClasses>, PairCount> pairAtMost;
+    std::array<std::array<int, kClasses>, PairCount> pairLeast{};
     // Per run row (FilterRow number), by current run and longest run so far.
     std::array<std::vector<Mask>, FilterRowCount + 1> byRun;
     std::vector<Mask> byRepeat;                         // by last class, current and longest repeat
     std::array<std::array<Mask, 10>, 10> spanPasses{};  // by largest and smallest digit so far
     std::array<Mask, 10> sumLastDigitPasses{};          // by the last digit of the sum so far
     std::array<Mask, 2> parityPasses{};                 // by the parity of the sum so far
-    std::array<Mask, 128> bankerPasses{};               // by the banker characters found so far
-    std::size_t runIndex(int cur, int longest) const { return static_cast<std::size_t>(cur * 8 + longest); }
+    std::vector<Mask> bankerPasses;                     // by the banker characters found so far
+    static std::size_t runIndex(int cur, int longest) { return static_cast<std::size_t>(cur * 8 + longest); }
+    static std::size_t repeatIndex(int cls, int cur, int longest) {
+        return static_cast<std::size_t>((cls * 8 + cur) * 8 + longest);
+    }
 };
 
 class Engine {
@@ -585,7 +620,7 @@ void Engine::buildSuffixTables() {
 
     std::uint64_t size = 1;
     tailDepth_ = kPositions;
-    while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 4096)
+    while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 8192)
         size *= texts_[--tailDepth_].size();
     tail_[kPositions] = {0};
     for (int d = kPositions - 1; d >= tailDepth_; --d) {
@@ -803,7 +838,10 @@ std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to
 std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const {
     for (std::size_t i = part.segmentBegin; i < part.segmentEnd; ++i) {
         const Segment& s = out.segments[i];
-        if (s.depth >= 0) {
+        if (s.to > 0) {
+            const std::uint32_t* tail = tail_[static_cast<std::size_t>(s.depth)].data();
+            for (std::uint32_t i = s.from; i < s.to; ++i) *to++ = s.base + tail[i];
+        } else if (s.depth >= 0) {
             to = writeSubtree(s.depth, s.base, to);
         } else {
             const auto n = static_cast<std::size_t>(-s.depth);
@@ -848,36 +886,55 @@ void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std:
     Mask keep = B.all;
     for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
         keep &= passing(std::countr_zero(rows), s);
-    const std::size_t second = positions_[kPositions - 1].symbols.size();
-    for (std::size_t i = eb; i < ee; ++i) {
-        const std::uint64_t offset = excluded_[i] - s.code;  // its last code digits
-        keep.reset(B.depth == kPositions - 1
-                       ? static_cast<std::size_t>(offset)
-                       : static_cast<std::size_t>(offset / codeSpan_[kPositions - 1] * second +
-                                                  offset % codeSpan_[kPositions - 1]));
-    }
+    const auto excludedCombo = [&](std::size_t i) {
+        std::uint64_t offset = excluded_[i] - s.code;  // its code digits within the block
+        std::size_t combo = 0;
+        for (int q = B.depth; q < kPositions; ++q) {
+            combo = combo * positions_[q].symbols.size() + offset / codeSpan_[q + 1];
+            offset %= codeSpan_[q + 1];
+        }
+        return static_cast<std::uint32_t>(combo);
+    };
+    Mask withoutExcluded = B.all;
+    for (std::size_t i = eb; i < ee; ++i) withoutExcluded.reset(excludedCombo(i));
+    keep &= withoutExcluded;
     if (keep.none()) return;
     if (keep == B.all) return keepSubtree(B.depth, s.code, out);
-    // The kept combinations in enumeration order, written straight into the worker's single bets.
-    const Position& last = positions_[kPositions - 1];
-    const bool pairs = B.depth == kPositions - 2;
-    const Position& before = positions_[pairs ? kPositions - 2 : kPositions - 1];
-    const std::size_t rows = pairs ? before.symbolOf.size() : 1;
+    if (B.inSymbolOrder && eb < ee && keep == withoutExcluded) {
+        // Only drawn numbers dropped: the stretches between them, listed later like whole subtrees.
+        std::uint32_t from = 0;
+        for (std::size_t i = eb; i <= ee; ++i) {
+            const std::uint32_t to = i < ee ? excludedCombo(i) : static_cast<std::uint32_t>(B.combos.size());
+            if (to > from) {
+                out.out.segments.push_back({s.code, B.depth, from, to});
+                out.count += to - from;
+            }
+            from = to + 1;
+        }
+        return;
+    }
+
+    // The kept combinations in enumeration order, straight into the worker's single bets.
     Codes& singles = out.out.singles;
     const std::size_t start = singles.size();
-    singles.resize(start + rows * last.symbolOf.size());
-    std::uint32_t* to = singles.data() + start;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::uint32_t x = pairs ? before.symbolOf[r] : 0;
-        const std::size_t first = x * second;
-        const std::uint32_t base = s.code + (pairs ? before.symbols[x].code : 0);
-        for (std::uint32_t y : last.symbolOf) {
-            *to = base + last.symbols[y].code;
-            to += keep.test(first + y);
+    if (B.inSymbolOrder) {
+        std::size_t kept = 0;
+        for (std::uint64_t word : keep.w) kept += static_cast<std::size_t>(std::popcount(word));
+        singles.resize(start + kept);
+        std::uint32_t* to = singles.data() + start;
+        for (std::size_t i = 0; i < kMaskWords; ++i)
+            for (std::uint64_t word = keep.w[i]; word != 0; word &= word - 1)
+                *to++ = s.code + B.combos[i * 64 + static_cast<std::size_t>(std::countr_zero(word))].code;
+    } else {
+        singles.resize(start + B.textOrder.size());
+        std::uint32_t* to = singles.data() + start;
+        for (std::uint16_t combo : B.textOrder) {
+            *to = s.code + B.combos[combo].code;
+            to += keep.test(combo);
         }
+        singles.resize(static_cast<std::size_t>(to - singles.data()));
     }
-    const std::size_t kept = static_cast<std::size_t>(to - (singles.data() + start));
-    singles.resize(start + kept);
+    const std::size_t kept = singles.size() - start;
     auto& segments = out.out.segments;
     if (segments.size() == out.segmentBegin || segments.back().depth >= 0)
         segments.push_back({static_cast<std::uint32_t>(start), 0});
@@ -900,17 +957,16 @@ Mask Engine::passing(int rank, const State& s) const {
     };
     const auto pair = [&](Pair k) {
         const auto& table = B.pairAtMost[k][s.lastCls];
-        return upTo(table, 0, hi_[n] - s.pair[k]).without(upTo(table, 0, lo_[n] - s.pair[k] - 1));
+        const int least = B.pairLeast[k][s.lastCls];
+        return upTo(table, least, hi_[n] - s.pair[k]).without(upTo(table, least, lo_[n] - s.pair[k] - 1));
     };
     const auto run = [&](RunClass k) {
-        return B.byRun[static_cast<std::size_t>(n)][B.runIndex(s.runCur[k], s.runMax[k])];
+        return B.byRun[static_cast<std::size_t>(n)][Block::runIndex(s.runCur[k], s.runMax[k])];
     };
-    const auto bySymbols = [&](auto&& value) {  // the digit-set rows, combination by combination
+    const auto byCombo = [&](auto&& value) {  // combination by combination
         Mask m;
-        const std::uint32_t* sym = B.symbolsOf.front().data();
-        for (std::size_t i = 0; i < B.combos; ++i, sym += 2) {
-            State t = s;
-            const int v = value(t, sym);
+        for (std::size_t i = 0; i < B.combos.size(); ++i) {
+            const int v = value(B.combos[i]);
             if (v >= lo_[n] && v <= hi_[n]) m.set(i);
         }
         return m;
@@ -946,19 +1002,13 @@ Mask Engine::passing(int rank, const State& s) const {
             const int high = classOf(s.maxCh), low = classOf(s.minCh);
             if (high < kNoDigit && low < kNoDigit)
                 return B.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
-            return bySymbols([&](State& t, const std::uint32_t* sym) {
-                char16_t hi = s.maxCh, lo = s.minCh;
-                for (int q = B.depth; q < kPositions; ++q) {
-                    const char16_t ch = positions_[q].symbols[sym[q - B.depth]].ch;
-                    hi = std::max(hi, ch);
-                    lo = std::min(lo, ch);
-                }
-                (void)t;
+            return byCombo([&](const Combo& k) {
+                const char16_t hi = std::max(s.maxCh, k.maxCh), lo = std::min(s.minCh, k.minCh);
                 return classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
             });
         }
         case FilterRow::LongestRepeat:
-            return B.byRepeat[static_cast<std::size_t>((s.lastCls * 8 + s.repCur) * 8 + s.repMax)];
+            return B.byRepeat[Block::repeatIndex(s.lastCls, s.repCur, s.repMax)];
         case FilterRow::LongestOddRun:
             return run(ROdd);
         case FilterRow::LongestEvenRun:
@@ -970,15 +1020,15 @@ Mask Engine::passing(int rank, const State& s) const {
         case FilterRow::LongestSmallRun:
             return run(RSmall);
         case FilterRow::RepeatedDigits:
-            return bySymbols([&](State& t, const std::uint32_t* sym) {
-                for (int q = B.depth; q < kPositions; ++q) {
-                    const int cls = positions_[q].symbols[sym[q - B.depth]].cls;
-                    if (cls == kNoDigit) continue;
-                    const auto b = static_cast<std::uint16_t>(1u << cls);
-                    t.twice |= t.once & b;
-                    t.once |= b;
+            return byCombo([&](const Combo& k) {
+                std::uint16_t once = s.once, twice = s.twice;
+                for (int q = 0; q < B.size; ++q) {
+                    if (k.cls[q] == kNoDigit) continue;
+                    const auto b = static_cast<std::uint16_t>(1u << k.cls[q]);
+                    twice |= once & b;
+                    once |= b;
                 }
-                return std::popcount(t.twice);
+                return std::popcount(twice);
             });
         case FilterRow::SumLastDigit:
             return B.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
@@ -987,14 +1037,14 @@ Mask Engine::passing(int rank, const State& s) const {
         case FilterRow::BreakPoints:
             return pair(PBreak);
         case FilterRow::AcValue:
-            return bySymbols([&](State& t, const std::uint32_t* sym) {
-                for (int q = B.depth; q < kPositions; ++q) {
-                    const int cls = positions_[q].symbols[sym[q - B.depth]].cls;
-                    if (cls == kNoDigit) continue;
-                    t.diffs |= diffTable_[static_cast<std::size_t>(cls * 1024 + t.seen)];
-                    t.seen |= static_cast<std::uint16_t>(1u << cls);
+            return byCombo([&](const Combo& k) {
+                std::uint16_t seen = s.seen, diffs = s.diffs;
+                for (int q = 0; q < B.size; ++q) {
+                    if (k.cls[q] == kNoDigit) continue;
+                    diffs |= diffTable_[static_cast<std::size_t>(k.cls[q] * 1024 + seen)];
+                    seen |= static_cast<std::uint16_t>(1u << k.cls[q]);
                 }
-                return std::popcount(t.diffs);
+                return std::popcount(diffs);
             });
         default:
             return B.all;
@@ -1059,154 +1109,177 @@ void Engine::buildBlock() {
         }
     }
 
+    // The block: as many last positions as keep it within 1024 combinations (and their bets within 8192).
     Block& B = block_;
-    const std::size_t first = positions_[kPositions - 2].symbols.size();
-    const std::size_t second = positions_[kPositions - 1].symbols.size();
-    if (first * second <= 128) {
-        B.depth = kPositions - 2;
-    } else if (second <= 128) {
-        B.depth = kPositions - 1;
-    } else {
-        return;
+    std::size_t combos = 1, bets = 1;
+    while (B.size < 3) {
+        const Position& pos = positions_[kPositions - 1 - B.size];
+        if (combos * pos.symbols.size() > 1024 || bets * pos.symbolOf.size() > 8192) break;
+        combos *= pos.symbols.size();
+        bets *= pos.symbolOf.size();
+        ++B.size;
     }
+    if (B.size == 0) return;
     B.usable = true;
-    B.combos = B.depth == kPositions - 2 ? first * second : second;
-    B.all = Mask::first(B.combos);
-    for (std::size_t i = 0; i < B.combos; ++i)
-        B.symbolsOf.push_back(B.depth == kPositions - 2
-                                  ? std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(i / second),
-                                                                 static_cast<std::uint32_t>(i % second)}
-                                  : std::array<std::uint32_t, 2>{static_cast<std::uint32_t>(i), 0});
-    const auto symbol = [&](std::size_t combo, int q) -> const Symbol& {
-        return positions_[q].symbols[B.symbolsOf[combo][static_cast<std::size_t>(q - B.depth)]];
-    };
-    // The node state s extended by a combination.
-    const auto below = [&](const State& s, std::size_t combo) {
-        State t = s;
-        for (int q = B.depth; q < kPositions; ++q) {
-            State u;
-            extend(t, symbol(combo, q), u);
-            t = u;
+    B.depth = kPositions - B.size;
+    B.all = Mask::first(combos);
+
+    // Every combination's summary, in symbol order.
+    B.combos.resize(combos);
+    for (std::size_t i = 0; i < combos; ++i) {
+        Combo& k = B.combos[i];
+        std::size_t rest = i;
+        std::array<const Symbol*, 3> y{};
+        for (int q = B.size - 1; q >= 0; --q) {
+            const Position& pos = positions_[B.depth + q];
+            y[q] = &pos.symbols[rest % pos.symbols.size()];
+            rest /= pos.symbols.size();
         }
-        return t;
-    };
+        k.maxCh = y[0]->ch;
+        k.minCh = y[0]->ch;
+        std::array<bool, RunClassCount> leading{};
+        leading.fill(true);
+        std::array<std::uint8_t, RunClassCount> current{};
+        bool leadingSame = y[0]->cls < kNoDigit;
+        std::uint8_t same = 0;
+        for (int q = 0; q < B.size; ++q) {
+            const Symbol& x = *y[q];
+            k.code += x.code;
+            k.cls[q] = x.cls;
+            for (int a = 0; a < AdditiveCount; ++a) k.add[a] += x.add[a];
+            if (q > 0)
+                for (int p = 0; p < PairCount; ++p) k.innerPairs[p] += pairTerm(y[q - 1]->cls, x.cls, p);
+            for (int r = 0; r < RunClassCount; ++r) {
+                const bool in = inRunClass(r, x.cls);
+                current[r] = in ? static_cast<std::uint8_t>(current[r] + 1) : 0;
+                k.inner[r] = std::max(k.inner[r], current[r]);
+                leading[r] = leading[r] && in;
+                if (leading[r]) ++k.lead[r];
+            }
+            same = x.cls < kNoDigit
+                       ? static_cast<std::uint8_t>(q > 0 && y[q - 1]->cls == x.cls ? same + 1 : 1)
+                       : 0;
+            k.innerSame = std::max(k.innerSame, same);
+            leadingSame = leadingSame && x.cls == y[0]->cls;
+            if (leadingSame) ++k.leadSame;
+            k.maxCh = std::max(k.maxCh, x.ch);
+            k.minCh = std::min(k.minCh, x.ch);
+            k.banker |= x.bankerBit;
+        }
+    }
+    // Enumeration order: the symbol order when every text of the block ascends without repeats.
+    B.inSymbolOrder = true;
+    for (int q = B.depth; q < kPositions; ++q) {
+        const auto& of = positions_[q].symbolOf;
+        for (std::size_t i = 0; i < of.size(); ++i) B.inSymbolOrder = B.inSymbolOrder && of[i] == i;
+    }
+    if (!B.inSymbolOrder) {
+        std::vector<std::uint16_t> order{0};
+        for (int q = B.depth; q < kPositions; ++q) {
+            std::vector<std::uint16_t> next;
+            for (std::uint16_t prefix : order)
+                for (std::uint32_t y : positions_[q].symbolOf)
+                    next.push_back(static_cast<std::uint16_t>(prefix * positions_[q].symbols.size() + y));
+            order.swap(next);
+        }
+        B.textOrder = std::move(order);
+    }
+
     const auto each = [&](auto&& test) {
         Mask m;
-        for (std::size_t i = 0; i < B.combos; ++i)
-            if (test(i)) m.set(i);
+        for (std::size_t i = 0; i < combos; ++i)
+            if (test(B.combos[i])) m.set(i);
         return m;
     };
+    // Tables of the combinations whose term is at most v, for every v the terms reach.
     const auto atMostTables = [&](auto&& term, int& least) {
         int lo = INT32_MAX, hi = INT32_MIN;
-        for (std::size_t i = 0; i < B.combos; ++i) {
-            lo = std::min(lo, term(i));
-            hi = std::max(hi, term(i));
+        for (const Combo& k : B.combos) {
+            lo = std::min(lo, term(k));
+            hi = std::max(hi, term(k));
         }
         least = lo;
-        std::vector<Mask> table;
-        for (int v = lo; v <= hi; ++v) table.push_back(each([&](std::size_t i) { return term(i) <= v; }));
+        std::vector<Mask> table(static_cast<std::size_t>(hi - lo + 1));
+        for (std::size_t i = 0; i < combos; ++i)
+            table[static_cast<std::size_t>(term(B.combos[i]) - lo)].set(i);
+        for (std::size_t v = 1; v < table.size(); ++v) table[v] |= table[v - 1];
         return table;
     };
-    const auto passes = [&](FilterRow row, const State& t) {
-        std::uint32_t open = 1u << rankOf(row);
-        return judge(t, kPositions, open) != Verdict::Fail;
+    const auto inForce = [&](FilterRow row) { return ((rowsInForce_ >> filterRowNumber(row)) & 1) != 0; };
+    const auto inBounds = [&](FilterRow row, int v) {
+        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
     };
 
-    for (int a = 0; a < AdditiveCount; ++a)
-        B.addAtMost[a] = atMostTables(
-            [&](std::size_t i) {
-                int sum = 0;
-                for (int q = B.depth; q < kPositions; ++q) sum += symbol(i, q).add[a];
-                return sum;
-            },
-            B.addLeast[a]);
-    for (int k = 0; k < PairCount; ++k)
-        for (int prev = 0; prev < kClasses; ++prev) {
-            int least = 0;
-            B.pairAtMost[k][prev] = atMostTables(
-                [&](std::size_t i) {
-                    int sum = 0, before = prev;
-                    for (int q = B.depth; q < kPositions; ++q) {
-                        sum += pairTerm(before, symbol(i, q).cls, k);
-                        before = symbol(i, q).cls;
-                    }
-                    return sum;
-                },
-                least);
-            // Pair terms are never negative, so the tables start at 0.
-            while (least > 0) {
-                B.pairAtMost[k][prev].insert(B.pairAtMost[k][prev].begin(), Mask{});
-                --least;
-            }
-        }
+    for (const auto& [row, a] : additiveRows)
+        if (inForce(row))
+            B.addAtMost[a] = atMostTables([a = a](const Combo& k) { return k.add[a]; }, B.addLeast[a]);
+    const std::pair<FilterRow, Pair> pairRows[] = {{FilterRow::ConsecutiveCount, PConsecutive},
+                                                   {FilterRow::NeighbourGapSum, PGap},
+                                                   {FilterRow::BreakPoints, PBreak}};
+    for (const auto& [row, p] : pairRows) {
+        if (!inForce(row)) continue;
+        for (int prev = 0; prev < kClasses; ++prev)
+            B.pairAtMost[p][prev] = atMostTables(
+                [p = p, prev](const Combo& k) { return pairTerm(prev, k.cls[0], p) + k.innerPairs[p]; },
+                B.pairLeast[p][prev]);
+    }
     const std::pair<FilterRow, RunClass> runRows[] = {{FilterRow::LongestOddRun, ROdd},
                                                       {FilterRow::LongestEvenRun, REven},
                                                       {FilterRow::LongestPrimeRun, RPrime},
                                                       {FilterRow::LongestBigRun, RBig},
                                                       {FilterRow::LongestSmallRun, RSmall}};
-    for (const auto& [row, k] : runRows) {
-        if (!((rowsInForce_ >> filterRowNumber(row)) & 1)) continue;
+    for (const auto& [row, r] : runRows) {
+        if (!inForce(row)) continue;
         auto& table = B.byRun[static_cast<std::size_t>(filterRowNumber(row))];
         table.assign(64, Mask{});
         for (int cur = 0; cur <= B.depth; ++cur)
-            for (int longest = cur; longest <= B.depth; ++longest) {
-                State s;
-                s.lastCls = 0;
-                s.runCur[k] = static_cast<std::uint8_t>(cur);
-                s.runMax[k] = static_cast<std::uint8_t>(longest);
-                table[B.runIndex(cur, longest)] =
-                    each([&](std::size_t i) { return passes(row, below(s, i)); });
-            }
+            for (int longest = cur; longest <= B.depth; ++longest)
+                table[Block::runIndex(cur, longest)] = each([&, r = r, row = row](const Combo& k) {
+                    return inBounds(row, std::max({longest, cur + k.lead[r], int{k.inner[r]}}));
+                });
     }
-    if ((rowsInForce_ >> filterRowNumber(FilterRow::LongestRepeat)) & 1) {
+    if (inForce(FilterRow::LongestRepeat)) {
         B.byRepeat.assign(kClasses * 64, Mask{});
         for (int prev = 0; prev < kClasses; ++prev)
             for (int cur = 0; cur <= B.depth; ++cur)
-                for (int longest = cur; longest <= B.depth; ++longest) {
-                    State s;
-                    s.lastCls = static_cast<std::uint8_t>(prev);
-                    s.repCur = static_cast<std::uint8_t>(cur);
-                    s.repMax = static_cast<std::uint8_t>(longest);
-                    B.byRepeat[static_cast<std::size_t>((prev * 8 + cur) * 8 + longest)] =
-                        each([&](std::size_t i) { return passes(FilterRow::LongestRepeat, below(s, i)); });
-                }
+                for (int longest = cur; longest <= B.depth; ++longest)
+                    B.byRepeat[Block::repeatIndex(prev, cur, longest)] = each([&](const Combo& k) {
+                        const int continued = prev < kNoDigit && k.cls[0] == prev ? cur + k.leadSame : 0;
+                        return inBounds(FilterRow::LongestRepeat,
+                                        std::max({longest, continued, int{k.innerSame}}));
+                    });
     }
-    if ((rowsInForce_ >> filterRowNumber(FilterRow::Span)) & 1)
+    if (inForce(FilterRow::Span))
         for (int high = 0; high < 10; ++high)
-            for (int low = 0; low <= high; ++low) {
-                State s;
-                s.lastCls = 0;
-                s.maxCh = static_cast<char16_t>(u'0' + high);
-                s.minCh = static_cast<char16_t>(u'0' + low);
-                B.spanPasses[high][low] =
-                    each([&](std::size_t i) { return passes(FilterRow::Span, below(s, i)); });
-            }
-    for (int digit = 0; digit < 10; ++digit) {
-        State s;
-        s.lastCls = 0;
-        s.add[ASum] = digit;
-        if ((rowsInForce_ >> filterRowNumber(FilterRow::SumLastDigit)) & 1)
-            B.sumLastDigitPasses[digit] =
-                each([&](std::size_t i) { return passes(FilterRow::SumLastDigit, below(s, i)); });
-        if (digit < 2 && ((rowsInForce_ >> filterRowNumber(FilterRow::DigitSumParity)) & 1))
-            B.parityPasses[digit] =
-                each([&](std::size_t i) { return passes(FilterRow::DigitSumParity, below(s, i)); });
-    }
-    if ((rowsInForce_ >> filterRowNumber(FilterRow::BankerDigits)) & 1)
-        for (unsigned found = 0; found < 128; ++found) {
-            State s;
-            s.lastCls = 0;
-            s.banker = static_cast<std::uint8_t>(found);
+            for (int low = 0; low <= high; ++low)
+                B.spanPasses[high][low] = each([&](const Combo& k) {
+                    const char16_t hi = std::max<char16_t>(u'0' + high, k.maxCh);
+                    const char16_t lo = std::min<char16_t>(u'0' + low, k.minCh);
+                    return inBounds(FilterRow::Span,
+                                    classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
+                });
+    if (inForce(FilterRow::SumLastDigit))
+        for (int digit = 0; digit < 10; ++digit)
+            B.sumLastDigitPasses[digit] = each([&](const Combo& k) {
+                return inBounds(FilterRow::SumLastDigit, (digit + k.add[ASum]) % 10);
+            });
+    if (inForce(FilterRow::DigitSumParity))
+        for (int parity = 0; parity < 2; ++parity)
+            B.parityPasses[parity] =
+                each([&](const Combo& k) { return (parity + k.add[ASum]) % 2 == wantedParity_; });
+    if (inForce(FilterRow::BankerDigits)) {
+        B.bankerPasses.assign(128, Mask{});
+        for (unsigned found = 0; found < 128; ++found)
             B.bankerPasses[found] =
-                each([&](std::size_t i) { return passes(FilterRow::BankerDigits, below(s, i)); });
-        }
+                each([&](const Combo& k) { return ((found | k.banker) & bankerFull_) == bankerFull_; });
+    }
 }
 
 void Engine::chooseSplit(std::uint64_t wantedTasks) {
     splitDepth_ = 0;
     taskCount_ = 1;
-    while (splitDepth_ < kPositions - 1 && taskCount_ < wantedTasks)
-        taskCount_ *= texts_[splitDepth_++].size();
+    const int deepest = block_.usable ? block_.depth : kPositions - 1;
+    while (splitDepth_ < deepest && taskCount_ < wantedTasks) taskCount_ *= texts_[splitDepth_++].size();
 }
 
 TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& output,
