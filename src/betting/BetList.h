@@ -14,7 +14,7 @@
 // pages, which saves most of the page faults of a result of millions of bets.
 void* allocateLargeBlock(std::size_t bytes);
 void freeLargeBlock(void* block);
-constexpr std::size_t LargeBlockBytes = std::size_t{8} << 20;
+constexpr std::size_t LargeBlockBytes = std::size_t{2} << 20;
 
 template <class T>
 struct DefaultInitAllocator {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <tuple>
 
@@ -195,37 +196,108 @@ struct State {
 };
 
 using Codes = BetCodes;
-using Mask = std::uint64_t;  // a set of symbols of the last position
+// A set of up to 1024 combinations of symbols of the last positions.
+constexpr std::size_t kMaskWords = 16;
+struct Mask {
+    std::array<std::uint64_t, kMaskWords> w{};
+    static Mask first(std::size_t n) {
+        Mask m;
+        for (std::size_t i = 0; i < kMaskWords; ++i) {
+            const std::size_t from = i * 64;
+            m.w[i] = n >= from + 64 ? ~std::uint64_t{0}
+                     : n <= from    ? 0
+                                    : (std::uint64_t{1} << (n - from)) - 1;
+        }
+        return m;
+    }
+    bool test(std::size_t i) const { return (w[i >> 6] >> (i & 63)) & 1; }
+    void set(std::size_t i) { w[i >> 6] |= std::uint64_t{1} << (i & 63); }
+    void reset(std::size_t i) { w[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+    bool none() const {
+        std::uint64_t any = 0;
+        for (std::uint64_t x : w) any |= x;
+        return any == 0;
+    }
+    Mask& operator&=(const Mask& o) {
+        for (std::size_t i = 0; i < kMaskWords; ++i) w[i] &= o.w[i];
+        return *this;
+    }
+    Mask& operator|=(const Mask& o) {
+        for (std::size_t i = 0; i < kMaskWords; ++i) w[i] |= o.w[i];
+        return *this;
+    }
+    Mask without(const Mask& o) const {
+        Mask m;
+        for (std::size_t i = 0; i < kMaskWords; ++i) m.w[i] = w[i] & ~o.w[i];
+        return m;
+    }
+    bool operator==(const Mask&) const = default;
+};
 
 // What a task keeps, in enumeration order: whole subtrees (listed only once the offsets are known, straight
 // into the result) and runs of single bets.
 struct Segment {
-    std::uint32_t base;  // a subtree's code, or the first index into the task's single bets
-    std::int32_t depth;  // the subtree's depth, or minus the number of single bets
+    std::uint32_t base;      // a subtree's code, or the first index into the task's single bets
+    std::int32_t depth;      // the subtree's depth, or minus the number of single bets
+    std::uint32_t from = 0;  // with to > 0: only the subtree's bets from to to (enumeration order)
+    std::uint32_t to = 0;
 };
-struct TaskOutput {
+// One worker's kept bets over all its tasks; a task owns a stretch of the segments.
+struct WorkerOutput {
     std::vector<Segment> segments;
     Codes singles;
+};
+struct TaskPart {
+    std::size_t worker = 0;
+    std::size_t segmentBegin = 0, segmentEnd = 0;
+    std::uint64_t count = 0;
+};
+struct Sink {
+    WorkerOutput& out;
+    std::size_t segmentBegin;
     std::uint64_t count = 0;
 };
 
-// The last position's symbols grouped for testing all of them at once against a node at depth 6.
-struct LastPosition {
-    bool usable = false;  // at most 64 symbols
-    Mask all = 0;
-    // Symbols whose term is at most v, for v from the least term on.
+// The last one to three positions (the block), tested for all their combinations at once against a node
+// above them. Combinations are numbered in enumeration order of the symbols. Each row whose outcome depends
+// on a few values of the node (a partial sum, the last class, the current run) has a table of the passing
+// combinations per such value; the digit-set rows are worked out per combination.
+struct Combo {
+    std::uint32_t code = 0;  // the block's code digits
+    std::array<std::uint8_t, 3> cls{};
+    std::array<std::int32_t, AdditiveCount> add{};
+    std::array<std::int32_t, PairCount> innerPairs{};         // pair terms within the block
+    std::array<std::uint8_t, RunClassCount> lead{}, inner{};  // leading and longest run of each class
+    std::uint8_t leadSame = 0, innerSame = 0;                 // the same for one repeated digit
+    char16_t maxCh = 0, minCh = 0;
+    std::uint8_t banker = 0;
+};
+
+struct Block {
+    bool usable = false;
+    int depth = kPositions;  // the depth of the nodes it is tested against
+    int size = 0;            // positions in the block
+    std::vector<Combo> combos;
+    Mask all;
+    bool inSymbolOrder = false;            // enumeration order is combination order
+    std::vector<std::uint16_t> textOrder;  // otherwise: the combination of each bet, in enumeration order
+    // Combinations whose additive term is at most v, v from the least term on.
     std::array<std::vector<Mask>, AdditiveCount> addAtMost;
     std::array<int, AdditiveCount> addLeast{};
-    std::array<std::array<std::array<Mask, 10>, kClasses>, PairCount> pairAtMost{};
-    std::array<Mask, RunClassCount> inClass{};
-    std::array<Mask, 1024> ofDigits{};  // symbols whose character is a digit of the set
-    Mask noDigit = 0;
-    std::array<Mask, 8> bankerChar{};
-    // Depending on the bounds: by the digit sum so far (its last digit, its parity) and by the largest and
-    // smallest digit so far.
-    std::array<Mask, 10> sumLastDigitPasses{};
-    std::array<Mask, 2> parityPasses{};
-    std::array<std::array<Mask, 10>, 10> spanPasses{};
+    // Per pair row and class of the node's last position: combinations whose pair terms add up to at most v.
+    std::array<std::array<std::vector<Mask>, kClasses>, PairCount> pairAtMost;
+    std::array<std::array<int, kClasses>, PairCount> pairLeast{};
+    // Per run row (FilterRow number), by current run and longest run so far.
+    std::array<std::vector<Mask>, FilterRowCount + 1> byRun;
+    std::vector<Mask> byRepeat;                         // by last class, current and longest repeat
+    std::array<std::array<Mask, 10>, 10> spanPasses{};  // by largest and smallest digit so far
+    std::array<Mask, 10> sumLastDigitPasses{};          // by the last digit of the sum so far
+    std::array<Mask, 2> parityPasses{};                 // by the parity of the sum so far
+    std::vector<Mask> bankerPasses;                     // by the banker characters found so far
+    static std::size_t runIndex(int cur, int longest) { return static_cast<std::size_t>(cur * 8 + longest); }
+    static std::size_t repeatIndex(int cls, int cur, int longest) {
+        return static_cast<std::size_t>((cls * 8 + cur) * 8 + longest);
+    }
 };
 
 class Engine {
@@ -240,9 +312,11 @@ public:
     // Tasks: the index tuples of the first splitDepth positions, in enumeration order.
     void chooseSplit(std::uint64_t wantedTasks);
     std::uint64_t taskCount() const { return taskCount_; }
-    void runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint64_t>& done) const;
+    double expectedKept() const { return expectedKept_; }
+    TaskPart runTask(std::uint64_t task, std::size_t worker, WorkerOutput& out,
+                     std::atomic<std::uint64_t>& done) const;
     // Writes a task's bets from to on; returns the end.
-    std::uint32_t* write(const TaskOutput& out, std::uint32_t* to) const;
+    std::uint32_t* write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const;
 
 private:
     enum class Verdict { Fail, Settled, Open };
@@ -263,15 +337,15 @@ private:
     Verdict judge(const State& s, int depth, std::uint32_t& open) const;
     void range(FilterRow row, const State& s, int d, int& lo, int& hi) const;
     void narrow(const State& t, int depth, std::size_t& eb, std::size_t& ee) const;
-    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
+    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
                Progress& progress) const;
-    void visitLast(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
-                   Progress& progress) const;
-    Mask passing(FilterRow row, const State& s) const;
-    void keepSubtree(int depth, std::uint32_t base, TaskOutput& out) const;
-    void keepSingle(std::uint32_t code, TaskOutput& out) const;
+    void visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+                    Progress& progress) const;
+    Mask passing(int rank, const State& s) const;
+    void keepSubtree(int depth, std::uint32_t base, Sink& out) const;
     std::uint32_t* writeSubtree(int depth, std::uint32_t base, std::uint32_t* to) const;
-    void buildLastPosition();
+    void buildBlock();
+    void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
     void buildRows(const FilterRunInput& input);
@@ -312,14 +386,25 @@ private:
 
     // Per additive row, the range of the sum that passes.
     std::array<int, AdditiveCount> sumLo_{}, sumHi_{};
-    std::array<std::uint32_t, AdditiveCount> additiveRow_{};
-    LastPosition last_;
+    Block block_;
+
+    // Open rows are bit sets by rank: the order in which they are tested, most selective first.
+    std::array<FilterRow, FilterRowCount + 1> rowAtRank_{};
+    std::uint32_t rankedRows_ = 0;
+    double expectedKept_ = 0;  // from the sample, to size the workers' buffers
+    int rankOf(FilterRow row) const {
+        for (std::size_t r = 0; r < rowAtRank_.size(); ++r)
+            if (rowAtRank_[r] == row) return static_cast<int>(r);
+        return 0;
+    }
 
     int splitDepth_ = 0;
     std::uint64_t taskCount_ = 1;
 };
 
 Engine::Engine(const FilterRunInput& input) {
+    for (int n = 0; n <= FilterRowCount; ++n)
+        rowAtRank_[static_cast<std::size_t>(n)] = static_cast<FilterRow>(n);
     total_ = betTotal(input.positions);
     if (total_ == 0 || total_ > LargestListableBetTotal) {
         dropsAll_ = true;
@@ -329,7 +414,8 @@ Engine::Engine(const FilterRunInput& input) {
     buildPositions(input);
     if (dropsAll_) return;
     buildSuffixTables();
-    buildLastPosition();
+    orderRowsBySelectivity();
+    buildBlock();
 }
 
 void Engine::buildRows(const FilterRunInput& input) {
@@ -534,7 +620,7 @@ void Engine::buildSuffixTables() {
 
     std::uint64_t size = 1;
     tailDepth_ = kPositions;
-    while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 4096)
+    while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 8192)
         size *= texts_[--tailDepth_].size();
     tail_[kPositions] = {0};
     for (int d = kPositions - 1; d >= tailDepth_; --d) {
@@ -697,8 +783,9 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
 // rows every bet below it passes.
 Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const {
     for (std::uint32_t rows = open; rows != 0; rows &= rows - 1) {
-        const int n = std::countr_zero(rows);
-        const auto row = static_cast<FilterRow>(n);
+        const int rank = std::countr_zero(rows);
+        const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
+        const int n = filterRowNumber(row);
         if (row == FilterRow::DigitSumParity) {
             if (!parityFixed_[d]) continue;
             if ((s.add[ASum] + parityOfRest_[d]) % 2 != wantedParity_) return Verdict::Fail;
@@ -715,7 +802,7 @@ Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const 
             if (hi < lo_[n] || lo > hi_[n]) return Verdict::Fail;
             if (lo < lo_[n] || hi > hi_[n]) continue;
         }
-        open &= ~(1u << n);
+        open &= ~(1u << rank);
     }
     return open == 0 ? Verdict::Settled : Verdict::Open;
 }
@@ -732,17 +819,9 @@ void Engine::narrow(const State& t, int d, std::size_t& eb, std::size_t& ee) con
     ee = static_cast<std::size_t>(to - excluded_.begin());
 }
 
-void Engine::keepSubtree(int d, std::uint32_t base, TaskOutput& out) const {
-    out.segments.push_back({base, d});
+void Engine::keepSubtree(int d, std::uint32_t base, Sink& out) const {
+    out.out.segments.push_back({base, d});
     out.count += subtreeSize_[d];
-}
-
-void Engine::keepSingle(std::uint32_t code, TaskOutput& out) const {
-    if (out.segments.empty() || out.segments.back().depth >= 0)
-        out.segments.push_back({static_cast<std::uint32_t>(out.singles.size()), 0});
-    --out.segments.back().depth;
-    out.singles.push_back(code);
-    ++out.count;
 }
 
 std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to) const {
@@ -756,9 +835,13 @@ std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to
     return to;
 }
 
-std::uint32_t* Engine::write(const TaskOutput& out, std::uint32_t* to) const {
-    for (const Segment& s : out.segments) {
-        if (s.depth >= 0) {
+std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const {
+    for (std::size_t i = part.segmentBegin; i < part.segmentEnd; ++i) {
+        const Segment& s = out.segments[i];
+        if (s.to > 0) {
+            const std::uint32_t* tail = tail_[static_cast<std::size_t>(s.depth)].data();
+            for (std::uint32_t i = s.from; i < s.to; ++i) *to++ = s.base + tail[i];
+        } else if (s.depth >= 0) {
             to = writeSubtree(s.depth, s.base, to);
         } else {
             const auto n = static_cast<std::size_t>(-s.depth);
@@ -769,9 +852,9 @@ std::uint32_t* Engine::write(const TaskOutput& out, std::uint32_t* to) const {
     return to;
 }
 
-void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
+void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
                    Progress& progress) const {
-    if (d == kPositions - 1 && last_.usable) return visitLast(s, open, eb, ee, out, progress);
+    if (d == block_.depth && block_.usable) return visitBlock(s, open, eb, ee, out, progress);
     const Position& pos = positions_[d];
     const std::uint64_t below = subtreeSize_[d + 1];
     for (std::uint32_t symbol : pos.symbolOf) {
@@ -795,55 +878,104 @@ void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, st
     }
 }
 
-// A node at depth 6: every open row is turned into the set of last symbols that pass it.
-void Engine::visitLast(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, TaskOutput& out,
-                       Progress& progress) const {
-    progress.add(subtreeSize_[kPositions - 1]);
-    Mask keep = last_.all;
-    for (std::uint32_t rows = open; rows != 0 && keep != 0; rows &= rows - 1)
-        keep &= passing(static_cast<FilterRow>(std::countr_zero(rows)), s);
-    for (std::size_t i = eb; i < ee; ++i) keep &= ~(Mask{1} << (excluded_[i] - s.code));
-    if (keep == 0) return;
-    if (keep == last_.all) return keepSubtree(kPositions - 1, s.code, out);
-    const Position& pos = positions_[kPositions - 1];
-    for (std::uint32_t symbol : pos.symbolOf)
-        if ((keep >> symbol) & 1) keepSingle(s.code + pos.symbols[symbol].code, out);
+// A node at the block's depth: every open row becomes the set of combinations below it that pass it.
+void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+                        Progress& progress) const {
+    const Block& B = block_;
+    progress.add(subtreeSize_[B.depth]);
+    Mask keep = B.all;
+    for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
+        keep &= passing(std::countr_zero(rows), s);
+    const auto excludedCombo = [&](std::size_t i) {
+        std::uint64_t offset = excluded_[i] - s.code;  // its code digits within the block
+        std::size_t combo = 0;
+        for (int q = B.depth; q < kPositions; ++q) {
+            combo = combo * positions_[q].symbols.size() + offset / codeSpan_[q + 1];
+            offset %= codeSpan_[q + 1];
+        }
+        return static_cast<std::uint32_t>(combo);
+    };
+    Mask withoutExcluded = B.all;
+    for (std::size_t i = eb; i < ee; ++i) withoutExcluded.reset(excludedCombo(i));
+    keep &= withoutExcluded;
+    if (keep.none()) return;
+    if (keep == B.all) return keepSubtree(B.depth, s.code, out);
+    if (B.inSymbolOrder && eb < ee && keep == withoutExcluded) {
+        // Only drawn numbers dropped: the stretches between them, listed later like whole subtrees.
+        std::uint32_t from = 0;
+        for (std::size_t i = eb; i <= ee; ++i) {
+            const std::uint32_t to = i < ee ? excludedCombo(i) : static_cast<std::uint32_t>(B.combos.size());
+            if (to > from) {
+                out.out.segments.push_back({s.code, B.depth, from, to});
+                out.count += to - from;
+            }
+            from = to + 1;
+        }
+        return;
+    }
+
+    // The kept combinations in enumeration order, straight into the worker's single bets.
+    Codes& singles = out.out.singles;
+    const std::size_t start = singles.size();
+    if (B.inSymbolOrder) {
+        std::size_t kept = 0;
+        for (std::uint64_t word : keep.w) kept += static_cast<std::size_t>(std::popcount(word));
+        singles.resize(start + kept);
+        std::uint32_t* to = singles.data() + start;
+        for (std::size_t i = 0; i < kMaskWords; ++i)
+            for (std::uint64_t word = keep.w[i]; word != 0; word &= word - 1)
+                *to++ = s.code + B.combos[i * 64 + static_cast<std::size_t>(std::countr_zero(word))].code;
+    } else {
+        singles.resize(start + B.textOrder.size());
+        std::uint32_t* to = singles.data() + start;
+        for (std::uint16_t combo : B.textOrder) {
+            *to = s.code + B.combos[combo].code;
+            to += keep.test(combo);
+        }
+        singles.resize(static_cast<std::size_t>(to - singles.data()));
+    }
+    const std::size_t kept = singles.size() - start;
+    auto& segments = out.out.segments;
+    if (segments.size() == out.segmentBegin || segments.back().depth >= 0)
+        segments.push_back({static_cast<std::uint32_t>(start), 0});
+    segments.back().depth -= static_cast<std::int32_t>(kept);
+    out.count += kept;
 }
 
-Mask Engine::passing(FilterRow row, const State& s) const {
-    const LastPosition& L = last_;
-    const auto atMost = [&](int a, int v) -> Mask {
-        const int i = v - L.addLeast[a];
-        if (i < 0) return 0;
-        const auto& table = L.addAtMost[a];
-        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : L.all;
+Mask Engine::passing(int rank, const State& s) const {
+    const Block& B = block_;
+    const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
+    const int n = filterRowNumber(row);
+    const auto upTo = [&](const std::vector<Mask>& table, int least, int v) -> Mask {
+        const int i = v - least;
+        if (i < 0) return Mask{};
+        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : B.all;
     };
     const auto additive = [&](Additive a) {
-        return atMost(a, sumHi_[a] - s.add[a]) & ~atMost(a, sumLo_[a] - s.add[a] - 1);
+        return upTo(B.addAtMost[a], B.addLeast[a], sumHi_[a] - s.add[a])
+            .without(upTo(B.addAtMost[a], B.addLeast[a], sumLo_[a] - s.add[a] - 1));
     };
-    const int n = filterRowNumber(row);
-    const auto inBounds = [&](int v) { return v >= lo_[n] && v <= hi_[n]; };
     const auto pair = [&](Pair k) {
-        const auto& table = L.pairAtMost[k][s.lastCls];
-        const auto upTo = [&](int v) -> Mask {
-            return v < 0 ? 0 : v > 9 ? L.all : table[static_cast<std::size_t>(v)];
-        };
-        return upTo(hi_[n] - s.pair[k]) & ~upTo(lo_[n] - s.pair[k] - 1);
+        const auto& table = B.pairAtMost[k][s.lastCls];
+        const int least = B.pairLeast[k][s.lastCls];
+        return upTo(table, least, hi_[n] - s.pair[k]).without(upTo(table, least, lo_[n] - s.pair[k] - 1));
     };
     const auto run = [&](RunClass k) {
-        const bool in = inBounds(std::max<int>(s.runMax[k], s.runCur[k] + 1));
-        const bool out = inBounds(s.runMax[k]);
-        return (in ? L.inClass[k] : 0) | (out ? L.all & ~L.inClass[k] : 0);
+        return B.byRun[static_cast<std::size_t>(n)][Block::runIndex(s.runCur[k], s.runMax[k])];
+    };
+    const auto byCombo = [&](auto&& value) {  // combination by combination
+        Mask m;
+        for (std::size_t i = 0; i < B.combos.size(); ++i) {
+            const int v = value(B.combos[i]);
+            if (v >= lo_[n] && v <= hi_[n]) m.set(i);
+        }
+        return m;
     };
     switch (row) {
         case FilterRow::DigitSumParity:
-            return L.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
-        case FilterRow::BankerDigits: {
-            const std::uint8_t missing = bankerFull_ & ~s.banker;
-            if (missing == 0) return L.all;
-            if (std::popcount(missing) > 1) return 0;
-            return L.bankerChar[static_cast<std::size_t>(std::countr_zero(missing))];
-        }
+            return B.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
+        case FilterRow::BankerDigits:
+            return B.bankerPasses[s.banker];
         case FilterRow::OddCount:
             return additive(AOdd);
         case FilterRow::DigitSum:
@@ -869,32 +1001,14 @@ Mask Engine::passing(FilterRow row, const State& s) const {
         case FilterRow::Span: {
             const int high = classOf(s.maxCh), low = classOf(s.minCh);
             if (high < kNoDigit && low < kNoDigit)
-                return L.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
-            Mask m = 0;  // a character that is no digit at an end so far: symbol by symbol
-            const auto& symbols = positions_[kPositions - 1].symbols;
-            for (std::size_t i = 0; i < symbols.size(); ++i) {
-                const char16_t hi = std::max(s.maxCh, symbols[i].ch), lo = std::min(s.minCh, symbols[i].ch);
-                const int v = classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
-                if (inBounds(v)) m |= Mask{1} << i;
-            }
-            return m;
+                return B.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
+            return byCombo([&](const Combo& k) {
+                const char16_t hi = std::max(s.maxCh, k.maxCh), lo = std::min(s.minCh, k.minCh);
+                return classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
+            });
         }
-        case FilterRow::LongestRepeat: {
-            const bool out = inBounds(s.repMax);
-            Mask m = out ? L.all : 0;
-            // A digit after the same digit extends the run; any other digit starts one of length 1.
-            const Mask same = s.lastCls < kNoDigit ? L.ofDigits[1u << s.lastCls] : 0;
-            const Mask digits = L.ofDigits[1023];
-            if (inBounds(std::max<int>(s.repMax, s.repCur + 1)))
-                m |= same;
-            else
-                m &= ~same;
-            if (inBounds(std::max<int>(s.repMax, 1)))
-                m |= digits & ~same;
-            else
-                m &= ~(digits & ~same);
-            return m;
-        }
+        case FilterRow::LongestRepeat:
+            return B.byRepeat[Block::repeatIndex(s.lastCls, s.repCur, s.repMax)];
         case FilterRow::LongestOddRun:
             return run(ROdd);
         case FilterRow::LongestEvenRun:
@@ -905,94 +1019,84 @@ Mask Engine::passing(FilterRow row, const State& s) const {
             return run(RBig);
         case FilterRow::LongestSmallRun:
             return run(RSmall);
-        case FilterRow::RepeatedDigits: {
-            const int twice = std::popcount(s.twice);
-            const Mask promote = L.ofDigits[static_cast<std::size_t>(s.once & ~s.twice)];
-            return (inBounds(twice + 1) ? promote : 0) | (inBounds(twice) ? L.all & ~promote : 0);
-        }
+        case FilterRow::RepeatedDigits:
+            return byCombo([&](const Combo& k) {
+                std::uint16_t once = s.once, twice = s.twice;
+                for (int q = 0; q < B.size; ++q) {
+                    if (k.cls[q] == kNoDigit) continue;
+                    const auto b = static_cast<std::uint16_t>(1u << k.cls[q]);
+                    twice |= once & b;
+                    once |= b;
+                }
+                return std::popcount(twice);
+            });
         case FilterRow::SumLastDigit:
-            return L.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
+            return B.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
         case FilterRow::NeighbourGapSum:
             return pair(PGap);
         case FilterRow::BreakPoints:
             return pair(PBreak);
-        case FilterRow::AcValue: {
-            Mask m = inBounds(std::popcount(s.diffs)) ? L.noDigit : 0;
-            for (int digit = 0; digit < kNoDigit; ++digit) {
-                const Mask of = L.ofDigits[1u << digit];
-                if (of != 0 && inBounds(std::popcount(static_cast<unsigned>(
-                                   s.diffs | diffTable_[static_cast<std::size_t>(digit * 1024 + s.seen)]))))
-                    m |= of;
-            }
-            return m;
-        }
+        case FilterRow::AcValue:
+            return byCombo([&](const Combo& k) {
+                std::uint16_t seen = s.seen, diffs = s.diffs;
+                for (int q = 0; q < B.size; ++q) {
+                    if (k.cls[q] == kNoDigit) continue;
+                    diffs |= diffTable_[static_cast<std::size_t>(k.cls[q] * 1024 + seen)];
+                    seen |= static_cast<std::uint16_t>(1u << k.cls[q]);
+                }
+                return std::popcount(diffs);
+            });
         default:
-            return L.all;
+            return B.all;
     }
 }
 
-void Engine::buildLastPosition() {
-    LastPosition& L = last_;
-    const auto& symbols = positions_[kPositions - 1].symbols;
-    L.usable = symbols.size() <= 64;
-    if (!L.usable) return;
-    L.all = symbols.size() == 64 ? ~Mask{0} : (Mask{1} << symbols.size()) - 1;
-    const auto each = [&](auto&& test) {
-        Mask m = 0;
-        for (std::size_t i = 0; i < symbols.size(); ++i)
-            if (test(symbols[i])) m |= Mask{1} << i;
-        return m;
-    };
-    for (int a = 0; a < AdditiveCount; ++a) {
-        int least = INT32_MAX, most = INT32_MIN;
-        for (const Symbol& y : symbols) {
-            least = std::min(least, y.add[a]);
-            most = std::max(most, y.add[a]);
+// Orders the rows in force so that those that drop the most bets of a sample are tested first: a node is
+// then mostly settled by its first test.
+void Engine::orderRowsBySelectivity() {
+    std::vector<std::pair<double, int>> rows;  // pass rate, row number
+    for (int n = 1; n <= FilterRowCount; ++n)
+        if ((rowsInForce_ >> n) & 1) rows.emplace_back(0.0, n);
+    const std::uint64_t samples = std::min<std::uint64_t>(total_, 1000);
+    std::uint64_t passing = 0;
+    std::mt19937_64 random(12345);
+    for (std::uint64_t i = 0; i < samples; ++i) {
+        State s;
+        for (int p = 0; p < kPositions; ++p) {
+            const Position& pos = positions_[p];
+            State t;
+            extend(s, pos.symbols[pos.symbolOf[random() % pos.symbolOf.size()]], t);
+            s = t;
         }
-        L.addLeast[a] = least;
-        L.addAtMost[a].clear();
-        for (int v = least; v <= most; ++v)
-            L.addAtMost[a].push_back(each([&](const Symbol& y) { return y.add[a] <= v; }));
+        bool all = true;
+        for (auto& [rate, n] : rows) {
+            std::uint32_t open = 1u << n;
+            const bool passes = judge(s, kPositions, open) != Verdict::Fail;
+            rate += passes ? 1 : 0;
+            all = all && passes;
+        }
+        passing += all ? 1 : 0;
     }
-    for (int k = 0; k < PairCount; ++k)
-        for (int prev = 0; prev < kClasses; ++prev)
-            for (int v = 0; v < 10; ++v)
-                L.pairAtMost[k][prev][v] =
-                    each([&](const Symbol& y) { return pairTerm(prev, y.cls, k) <= v; });
-    for (int k = 0; k < RunClassCount; ++k)
-        L.inClass[k] = each([&](const Symbol& y) { return inRunClass(k, y.cls); });
-    for (unsigned set = 0; set < 1024; ++set)
-        L.ofDigits[set] = each([&](const Symbol& y) { return y.cls < kNoDigit && (set >> y.cls) & 1; });
-    L.noDigit = each([](const Symbol& y) { return y.cls == kNoDigit; });
-    for (int b = 0; b < 8; ++b)
-        L.bankerChar[b] = each([&](const Symbol& y) { return (y.bankerBit >> b) & 1; });
+    expectedKept_ =
+        static_cast<double>(total_) * static_cast<double>(passing + 1) / static_cast<double>(samples + 1);
+    std::stable_sort(rows.begin(), rows.end());
+    std::uint32_t ranked = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rowAtRank_[r] = static_cast<FilterRow>(rows[r].second);
+        ranked |= 1u << r;
+    }
+    rankedRows_ = ranked;
+}
 
-    const auto inBounds = [&](FilterRow row, int v) {
-        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
-    };
-    for (int sum = 0; sum < 10; ++sum)
-        L.sumLastDigitPasses[sum] = each(
-            [&](const Symbol& y) { return inBounds(FilterRow::SumLastDigit, (sum + y.add[ASum]) % 10); });
-    for (int parity = 0; parity < 2; ++parity)
-        L.parityPasses[parity] =
-            each([&](const Symbol& y) { return (parity + y.add[ASum]) % 2 == wantedParity_; });
-    for (int high = 0; high < 10; ++high)
-        for (int low = 0; low < 10; ++low)
-            L.spanPasses[high][low] = each([&](const Symbol& y) {
-                const char16_t hi = std::max<char16_t>(u'0' + high, y.ch),
-                               lo = std::min<char16_t>(u'0' + low, y.ch);
-                return inBounds(FilterRow::Span,
-                                classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
-            });
-
+void Engine::buildBlock() {
     // The additive rows as ranges of their sums.
-    const std::pair<FilterRow, Additive> rows[] = {
+    const std::pair<FilterRow, Additive> additiveRows[] = {
         {FilterRow::OddCount, AOdd},           {FilterRow::DigitSum, ASum},
         {FilterRow::PrimeCount, APrime},       {FilterRow::SmallCount, ASmall},
         {FilterRow::NewCount, ANew},           {FilterRow::IsolatedCount, AIsolated},
         {FilterRow::LeftDiagonalCount, ALeft}, {FilterRow::RightDiagonalCount, ARight},
         {FilterRow::DiagonalCount, ADiagonal}, {FilterRow::OmissionTotal, AOmission}};
-    for (const auto& [row, a] : rows) {
+    for (const auto& [row, a] : additiveRows) {
         const int lo = lo_[filterRowNumber(row)], hi = hi_[filterRowNumber(row)];
         sumLo_[a] = lo;
         sumHi_[a] = hi;
@@ -1004,37 +1108,206 @@ void Engine::buildLastPosition() {
             sumHi_[a] = kPositions - lo;
         }
     }
+
+    // The block: as many last positions as keep it within 1024 combinations (and their bets within 8192).
+    Block& B = block_;
+    std::size_t combos = 1, bets = 1;
+    while (B.size < 3) {
+        const Position& pos = positions_[kPositions - 1 - B.size];
+        if (combos * pos.symbols.size() > 1024 || bets * pos.symbolOf.size() > 8192) break;
+        combos *= pos.symbols.size();
+        bets *= pos.symbolOf.size();
+        ++B.size;
+    }
+    if (B.size == 0) return;
+    B.usable = true;
+    B.depth = kPositions - B.size;
+    B.all = Mask::first(combos);
+
+    // Every combination's summary, in symbol order.
+    B.combos.resize(combos);
+    for (std::size_t i = 0; i < combos; ++i) {
+        Combo& k = B.combos[i];
+        std::size_t rest = i;
+        std::array<const Symbol*, 3> y{};
+        for (int q = B.size - 1; q >= 0; --q) {
+            const Position& pos = positions_[B.depth + q];
+            y[q] = &pos.symbols[rest % pos.symbols.size()];
+            rest /= pos.symbols.size();
+        }
+        k.maxCh = y[0]->ch;
+        k.minCh = y[0]->ch;
+        std::array<bool, RunClassCount> leading{};
+        leading.fill(true);
+        std::array<std::uint8_t, RunClassCount> current{};
+        bool leadingSame = y[0]->cls < kNoDigit;
+        std::uint8_t same = 0;
+        for (int q = 0; q < B.size; ++q) {
+            const Symbol& x = *y[q];
+            k.code += x.code;
+            k.cls[q] = x.cls;
+            for (int a = 0; a < AdditiveCount; ++a) k.add[a] += x.add[a];
+            if (q > 0)
+                for (int p = 0; p < PairCount; ++p) k.innerPairs[p] += pairTerm(y[q - 1]->cls, x.cls, p);
+            for (int r = 0; r < RunClassCount; ++r) {
+                const bool in = inRunClass(r, x.cls);
+                current[r] = in ? static_cast<std::uint8_t>(current[r] + 1) : 0;
+                k.inner[r] = std::max(k.inner[r], current[r]);
+                leading[r] = leading[r] && in;
+                if (leading[r]) ++k.lead[r];
+            }
+            same = x.cls < kNoDigit
+                       ? static_cast<std::uint8_t>(q > 0 && y[q - 1]->cls == x.cls ? same + 1 : 1)
+                       : 0;
+            k.innerSame = std::max(k.innerSame, same);
+            leadingSame = leadingSame && x.cls == y[0]->cls;
+            if (leadingSame) ++k.leadSame;
+            k.maxCh = std::max(k.maxCh, x.ch);
+            k.minCh = std::min(k.minCh, x.ch);
+            k.banker |= x.bankerBit;
+        }
+    }
+    // Enumeration order: the symbol order when every text of the block ascends without repeats.
+    B.inSymbolOrder = true;
+    for (int q = B.depth; q < kPositions; ++q) {
+        const auto& of = positions_[q].symbolOf;
+        for (std::size_t i = 0; i < of.size(); ++i) B.inSymbolOrder = B.inSymbolOrder && of[i] == i;
+    }
+    if (!B.inSymbolOrder) {
+        std::vector<std::uint16_t> order{0};
+        for (int q = B.depth; q < kPositions; ++q) {
+            std::vector<std::uint16_t> next;
+            for (std::uint16_t prefix : order)
+                for (std::uint32_t y : positions_[q].symbolOf)
+                    next.push_back(static_cast<std::uint16_t>(prefix * positions_[q].symbols.size() + y));
+            order.swap(next);
+        }
+        B.textOrder = std::move(order);
+    }
+
+    const auto each = [&](auto&& test) {
+        Mask m;
+        for (std::size_t i = 0; i < combos; ++i)
+            if (test(B.combos[i])) m.set(i);
+        return m;
+    };
+    // Tables of the combinations whose term is at most v, for every v the terms reach.
+    const auto atMostTables = [&](auto&& term, int& least) {
+        int lo = INT32_MAX, hi = INT32_MIN;
+        for (const Combo& k : B.combos) {
+            lo = std::min(lo, term(k));
+            hi = std::max(hi, term(k));
+        }
+        least = lo;
+        std::vector<Mask> table(static_cast<std::size_t>(hi - lo + 1));
+        for (std::size_t i = 0; i < combos; ++i)
+            table[static_cast<std::size_t>(term(B.combos[i]) - lo)].set(i);
+        for (std::size_t v = 1; v < table.size(); ++v) table[v] |= table[v - 1];
+        return table;
+    };
+    const auto inForce = [&](FilterRow row) { return ((rowsInForce_ >> filterRowNumber(row)) & 1) != 0; };
+    const auto inBounds = [&](FilterRow row, int v) {
+        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
+    };
+
+    for (const auto& [row, a] : additiveRows)
+        if (inForce(row))
+            B.addAtMost[a] = atMostTables([a = a](const Combo& k) { return k.add[a]; }, B.addLeast[a]);
+    const std::pair<FilterRow, Pair> pairRows[] = {{FilterRow::ConsecutiveCount, PConsecutive},
+                                                   {FilterRow::NeighbourGapSum, PGap},
+                                                   {FilterRow::BreakPoints, PBreak}};
+    for (const auto& [row, p] : pairRows) {
+        if (!inForce(row)) continue;
+        for (int prev = 0; prev < kClasses; ++prev)
+            B.pairAtMost[p][prev] = atMostTables(
+                [p = p, prev](const Combo& k) { return pairTerm(prev, k.cls[0], p) + k.innerPairs[p]; },
+                B.pairLeast[p][prev]);
+    }
+    const std::pair<FilterRow, RunClass> runRows[] = {{FilterRow::LongestOddRun, ROdd},
+                                                      {FilterRow::LongestEvenRun, REven},
+                                                      {FilterRow::LongestPrimeRun, RPrime},
+                                                      {FilterRow::LongestBigRun, RBig},
+                                                      {FilterRow::LongestSmallRun, RSmall}};
+    for (const auto& [row, r] : runRows) {
+        if (!inForce(row)) continue;
+        auto& table = B.byRun[static_cast<std::size_t>(filterRowNumber(row))];
+        table.assign(64, Mask{});
+        for (int cur = 0; cur <= B.depth; ++cur)
+            for (int longest = cur; longest <= B.depth; ++longest)
+                table[Block::runIndex(cur, longest)] = each([&, r = r, row = row](const Combo& k) {
+                    return inBounds(row, std::max({longest, cur + k.lead[r], int{k.inner[r]}}));
+                });
+    }
+    if (inForce(FilterRow::LongestRepeat)) {
+        B.byRepeat.assign(kClasses * 64, Mask{});
+        for (int prev = 0; prev < kClasses; ++prev)
+            for (int cur = 0; cur <= B.depth; ++cur)
+                for (int longest = cur; longest <= B.depth; ++longest)
+                    B.byRepeat[Block::repeatIndex(prev, cur, longest)] = each([&](const Combo& k) {
+                        const int continued = prev < kNoDigit && k.cls[0] == prev ? cur + k.leadSame : 0;
+                        return inBounds(FilterRow::LongestRepeat,
+                                        std::max({longest, continued, int{k.innerSame}}));
+                    });
+    }
+    if (inForce(FilterRow::Span))
+        for (int high = 0; high < 10; ++high)
+            for (int low = 0; low <= high; ++low)
+                B.spanPasses[high][low] = each([&](const Combo& k) {
+                    const char16_t hi = std::max<char16_t>(u'0' + high, k.maxCh);
+                    const char16_t lo = std::min<char16_t>(u'0' + low, k.minCh);
+                    return inBounds(FilterRow::Span,
+                                    classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
+                });
+    if (inForce(FilterRow::SumLastDigit))
+        for (int digit = 0; digit < 10; ++digit)
+            B.sumLastDigitPasses[digit] = each([&](const Combo& k) {
+                return inBounds(FilterRow::SumLastDigit, (digit + k.add[ASum]) % 10);
+            });
+    if (inForce(FilterRow::DigitSumParity))
+        for (int parity = 0; parity < 2; ++parity)
+            B.parityPasses[parity] =
+                each([&](const Combo& k) { return (parity + k.add[ASum]) % 2 == wantedParity_; });
+    if (inForce(FilterRow::BankerDigits)) {
+        B.bankerPasses.assign(128, Mask{});
+        for (unsigned found = 0; found < 128; ++found)
+            B.bankerPasses[found] =
+                each([&](const Combo& k) { return ((found | k.banker) & bankerFull_) == bankerFull_; });
+    }
 }
 
 void Engine::chooseSplit(std::uint64_t wantedTasks) {
     splitDepth_ = 0;
     taskCount_ = 1;
-    while (splitDepth_ < kPositions - 1 && taskCount_ < wantedTasks)
-        taskCount_ *= texts_[splitDepth_++].size();
+    const int deepest = block_.usable ? block_.depth : kPositions - 1;
+    while (splitDepth_ < deepest && taskCount_ < wantedTasks) taskCount_ *= texts_[splitDepth_++].size();
 }
 
-void Engine::runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint64_t>& done) const {
+TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& output,
+                         std::atomic<std::uint64_t>& done) const {
     Progress progress{done};
+    Sink out{output, output.segments.size()};
+    const auto finish = [&] {
+        progress.flush();
+        return TaskPart{worker, out.segmentBegin, output.segments.size(), out.count};
+    };
     std::array<std::size_t, kPositions> index{};
     for (int p = splitDepth_ - 1; p >= 0; --p) {
         index[p] = task % texts_[p].size();
         task /= texts_[p].size();
     }
     State s;
-    std::uint32_t open = rowsInForce_ & ~bit(FilterRow::DrawnNumberExclusion);
+    std::uint32_t open = rankedRows_;
     std::size_t eb = 0, ee = excluded_.size();
     if (judge(s, 0, open) == Verdict::Fail) {
         progress.add(subtreeSize_[splitDepth_]);
-        progress.flush();
-        return;
+        return finish();
     }
     for (int d = 0; d < splitDepth_; ++d) {
         State t;
         extend(s, positions_[d].symbols[positions_[d].symbolOf[index[d]]], t);
         if (judge(t, d + 1, open) == Verdict::Fail) {
             progress.add(subtreeSize_[splitDepth_]);
-            progress.flush();
-            return;
+            return finish();
         }
         narrow(t, d + 1, eb, ee);
         s = t;
@@ -1045,7 +1318,7 @@ void Engine::runTask(std::uint64_t task, TaskOutput& out, std::atomic<std::uint6
     } else {
         visit(splitDepth_, s, open, eb, ee, out, progress);
     }
-    progress.flush();
+    return finish();
 }
 
 // Sorts the kept bets by code, equal codes keeping their order, and returns the running numbers that go
@@ -1104,25 +1377,31 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     engine.chooseSplit(threads == 1 ? 1 : 64ull * threads);
     const std::uint64_t tasks = engine.taskCount();
 
-    std::vector<TaskOutput> parts(static_cast<std::size_t>(tasks));
+    std::vector<TaskPart> parts(static_cast<std::size_t>(tasks));
+    std::vector<WorkerOutput> outputs(threads);
+    // Room for a little more than the sample promises; pages that stay unused cost nothing.
+    for (WorkerOutput& o : outputs)
+        o.singles.reserve(static_cast<std::size_t>(
+            std::min(engine.expectedKept() * 1.5 / threads + 4096.0, static_cast<double>(result.total))));
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> nextTask{0};
     std::atomic<unsigned> running{threads};
     std::mutex mutex;
     std::condition_variable finished;
-    const auto work = [&] {
-        for (std::uint64_t t; (t = nextTask.fetch_add(1)) < tasks;) engine.runTask(t, parts[t], done);
+    const auto work = [&](std::size_t worker) {
+        for (std::uint64_t t; (t = nextTask.fetch_add(1)) < tasks;)
+            parts[t] = engine.runTask(t, worker, outputs[worker], done);
         if (running.fetch_sub(1) == 1) {
             std::lock_guard lock(mutex);
             finished.notify_all();
         }
     };
     if (threads == 1) {
-        work();
+        work(0);
     } else {
         std::vector<std::thread> pool;
         pool.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
+        for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work, i);
         {
             std::unique_lock lock(mutex);
             std::uint64_t shown = 0;
@@ -1146,9 +1425,9 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     Codes codes;
     codes.resize(static_cast<std::size_t>(offset.back()));
     onThreads(codes.size() < 100000 ? 1u : threads, parts.size(), [&](std::size_t i) {
-        engine.write(parts[i], codes.data() + offset[i]);
-        parts[i] = {};
+        engine.write(outputs[parts[i].worker], parts[i], codes.data() + offset[i]);
     });
+    outputs.clear();
     std::vector<std::uint32_t> numbers;
     if (!engine.inTextOrder()) numbers = sortKeepingOrder(codes);
     result.kept = codes.size();

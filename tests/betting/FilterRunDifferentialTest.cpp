@@ -155,3 +155,18 @@ TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
 }
 
 }  // namespace
+#include <iostream>
+TEST(FilterRunDifferentialTest, DISABLED_Rows) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
+        const FilterRunInput input = RandomConfiguration(seed).make(4);
+        for (const FilterRowInfo& info : filterRowInfos()) {
+            if (!input.settings[info.row].enabled && !(info.row == FilterRow::BankerDigits && !input.bankerDigits.isEmpty())) continue;
+            FilterRunInput one = input;
+            for (auto& c : one.settings.rows) c.enabled = false;
+            one.settings[info.row].enabled = info.row != FilterRow::BankerDigits;
+            if (info.row != FilterRow::BankerDigits) one.bankerDigits.clear();
+            auto a = runFilter(one), b = runFilterBetByBet(one);
+            if (a.kept != b.kept) std::cout << "seed " << seed << " row " << filterRowNumber(info.row) << " " << a.kept << " vs " << b.kept << " [" << one.settings[info.row].minimum.toStdString() << "," << one.settings[info.row].maximum.toStdString() << "]\n";
+        }
+    }
+}
