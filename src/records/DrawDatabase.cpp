@@ -27,7 +27,9 @@ std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const
     return readDraws(query);
 }
 
-QVariant dateValue(const QDateTime& moment) { return moment.toString(kDateFormat); }
+QVariant dateValue(const QDateTime& moment) {
+    return moment.toString(kDateFormat);
+}
 
 bool saveDraw(QSqlDatabase& connection, int typeId, qint64 issue, const DrawColumns& columns) {
     QStringList names;
@@ -71,7 +73,8 @@ bool saveDraw(QSqlDatabase& connection, int typeId, qint64 issue, const DrawColu
 DrawDatabase::DrawDatabase(QString filePath) : filePath_(std::move(filePath)) {}
 
 std::vector<Draw> DrawDatabase::ListDraws(int typeId) const {
-    return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
+    return selectDraws(filePath_,
+                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
                        {typeId});
 }
 
@@ -93,7 +96,8 @@ std::vector<qint64> DrawDatabase::ListIssues(int typeId, Order order) const {
 
 std::optional<Draw> DrawDatabase::FindLatestDraw(int typeId) const {
     auto draws = selectDraws(
-        filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1"),
+        filePath_,
+        QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1"),
         {typeId});
     if (draws.empty()) return std::nullopt;
     return draws.front();
@@ -116,7 +120,8 @@ std::vector<Draw> DrawDatabase::ListOldestDraws(int typeId, int count) const {
 }
 
 std::vector<Draw> DrawDatabase::FindDraw(int typeId, qint64 issue) const {
-    return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no = ?"),
+    return selectDraws(filePath_,
+                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no = ?"),
                        {typeId, issue});
 }
 
@@ -129,10 +134,12 @@ bool DrawDatabase::FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highes
                 .empty();
 }
 
-std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const {
+std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue,
+                                                      qint64 highestIssue) const {
     const auto draws = selectDraws(
         filePath_,
-        QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no"),
+        QStringLiteral(
+            "SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no"),
         {typeId, lowestIssue, highestIssue});
     std::vector<QString> numbers;
     numbers.reserve(draws.size());
@@ -162,8 +169,22 @@ QString DrawDatabase::NextIssue(int typeId) const {
     return latest ? QString::number(latest->issue + 1) : QString();
 }
 
+// Each save stays a commit of its own, so every stored row survives a crash of the program. A commit in
+// the rollback journal waits for several syncs of the disk (about 1 ms a row); in the write-ahead log
+// with synchronous=NORMAL it is one append, and the database stays intact even on a power cut. The file
+// goes back to its ordinary journal when the writer closes.
 struct DrawDatabase::Writer::Impl {
-    explicit Impl(const QString& filePath) : db(filePath) {}
+    explicit Impl(const QString& filePath) : db(filePath) {
+        if (!db.isOpen()) return;
+        QSqlQuery pragma(db.connection());
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~Impl() {
+        if (!db.isOpen()) return;
+        QSqlQuery pragma(db.connection());
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
     LocalDatabase db;
 };
 
@@ -171,7 +192,9 @@ DrawDatabase::Writer::Writer(const QString& filePath) : impl_(std::make_unique<I
 DrawDatabase::Writer::~Writer() = default;
 DrawDatabase::Writer::Writer(Writer&&) noexcept = default;
 
-bool DrawDatabase::Writer::isOpen() const { return impl_ && impl_->db.isOpen(); }
+bool DrawDatabase::Writer::isOpen() const {
+    return impl_ && impl_->db.isOpen();
+}
 
 bool DrawDatabase::Writer::SaveDraw(int typeId, qint64 issue, const DrawColumns& columns) {
     return isOpen() && saveDraw(impl_->db.connection(), typeId, issue, columns);
