@@ -27,9 +27,7 @@ std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const
     return readDraws(query);
 }
 
-QVariant dateValue(const QDateTime& moment) {
-    return moment.toString(kDateFormat);
-}
+QVariant dateValue(const QDateTime& moment) { return moment.toString(kDateFormat); }
 
 bool saveDraw(QSqlDatabase& connection, int typeId, qint64 issue, const DrawColumns& columns) {
     QStringList names;
@@ -73,8 +71,7 @@ bool saveDraw(QSqlDatabase& connection, int typeId, qint64 issue, const DrawColu
 DrawDatabase::DrawDatabase(QString filePath) : filePath_(std::move(filePath)) {}
 
 std::vector<Draw> DrawDatabase::ListDraws(int typeId) const {
-    return selectDraws(filePath_,
-                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
+    return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
                        {typeId});
 }
 
@@ -96,8 +93,7 @@ std::vector<qint64> DrawDatabase::ListIssues(int typeId, Order order) const {
 
 std::optional<Draw> DrawDatabase::FindLatestDraw(int typeId) const {
     auto draws = selectDraws(
-        filePath_,
-        QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1"),
+        filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1"),
         {typeId});
     if (draws.empty()) return std::nullopt;
     return draws.front();
@@ -120,8 +116,7 @@ std::vector<Draw> DrawDatabase::ListOldestDraws(int typeId, int count) const {
 }
 
 std::vector<Draw> DrawDatabase::FindDraw(int typeId, qint64 issue) const {
-    return selectDraws(filePath_,
-                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no = ?"),
+    return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no = ?"),
                        {typeId, issue});
 }
 
@@ -134,12 +129,10 @@ bool DrawDatabase::FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highes
                 .empty();
 }
 
-std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue,
-                                                      qint64 highestIssue) const {
+std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const {
     const auto draws = selectDraws(
         filePath_,
-        QStringLiteral(
-            "SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no"),
+        QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no"),
         {typeId, lowestIssue, highestIssue});
     std::vector<QString> numbers;
     numbers.reserve(draws.size());
@@ -192,9 +185,7 @@ DrawDatabase::Writer::Writer(const QString& filePath) : impl_(std::make_unique<I
 DrawDatabase::Writer::~Writer() = default;
 DrawDatabase::Writer::Writer(Writer&&) noexcept = default;
 
-bool DrawDatabase::Writer::isOpen() const {
-    return impl_ && impl_->db.isOpen();
-}
+bool DrawDatabase::Writer::isOpen() const { return impl_ && impl_->db.isOpen(); }
 
 bool DrawDatabase::Writer::SaveDraw(int typeId, qint64 issue, const DrawColumns& columns) {
     return isOpen() && saveDraw(impl_->db.connection(), typeId, issue, columns);
