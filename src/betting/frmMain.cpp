@@ -578,7 +578,8 @@ void frmMain::Command7_Click(int index) {
 // Windows and commands of the other subsystems
 
 void frmMain::showDrawEntry() {
-    frmInput window(folder_, [this] { return currentTypeId(); }, dialogs_, clock_, this);
+    frmInput window(
+        folder_, [this] { return currentTypeId(); }, dialogs_, clock_, this);
     window.exec();
 }
 
