@@ -94,14 +94,16 @@ protected:
         }
         return rows;
     }
-    // The run is over: the window looks as before it.
+    // The message came while the caption still said the run was on, under the normal pointer; now the
+    // window looks as before the run.
     void expectRestored(const frmInput& w) {
-        EXPECT_EQ(w.Command4->text(), "在线升级");
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         for (const WatchingDialogs::Shown& s : dialogs.shown) {
             EXPECT_EQ(s.title, "Tavrex(排列7)");
+            EXPECT_EQ(s.caption, "升级中...");
             EXPECT_FALSE(s.hourglass);
         }
+        EXPECT_EQ(w.Command4->text(), "在线升级");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
     const StandInServer* server = nullptr;
