@@ -30,6 +30,7 @@
 #include "platform/WaitCursor.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "records/frmInput.h"
 #include "records/frmchoice.h"
 
 namespace {
@@ -589,7 +590,11 @@ void frmMain::Command7_Click(int index) {
 
 // Windows and commands of the other subsystems
 
-void frmMain::showDrawEntry() {}
+void frmMain::showDrawEntry() {
+    frmInput window(
+        folder_, [this] { return currentTypeId(); }, dialogs_, clock_, this);
+    window.exec();
+}
 
 void frmMain::showAnalysisTables() {}
 

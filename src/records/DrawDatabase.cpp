@@ -162,8 +162,22 @@ QString DrawDatabase::NextIssue(int typeId) const {
     return latest ? QString::number(latest->issue + 1) : QString();
 }
 
+// Each save stays a commit of its own, so every stored row survives a crash of the program. A commit in
+// the rollback journal waits for several syncs of the disk (about 1 ms a row); in the write-ahead log
+// with synchronous=NORMAL it is one append, and the database stays intact even on a power cut. The file
+// goes back to its ordinary journal when the writer closes.
 struct DrawDatabase::Writer::Impl {
-    explicit Impl(const QString& filePath) : db(filePath) {}
+    explicit Impl(const QString& filePath) : db(filePath) {
+        if (!db.isOpen()) return;
+        QSqlQuery pragma(db.connection());
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~Impl() {
+        if (!db.isOpen()) return;
+        QSqlQuery pragma(db.connection());
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
     LocalDatabase db;
 };
 

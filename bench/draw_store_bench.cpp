@@ -1,0 +1,169 @@
+// Storing a downloaded draw history into the local database, one committed row at a time as the online
+// update does, so that every row stored survives a crash of the program. Compared in one run with the same
+// rows committed one by one in the file's ordinary rollback journal, and with all rows in one transaction
+// (fast, but a crash would lose them all).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+#include "records/DrawDatabase.h"
+#include "records/LocalDatabase.h"
+
+namespace {
+
+constexpr int kRows = 5000;
+
+struct Row {
+    qint64 issue;
+    QString number;
+};
+
+// The real history twice over (the second copy under later issue numbers): 5000 rows, newest first,
+// as the server answers.
+std::vector<Row> downloadedRows() {
+    std::vector<Row> real;
+    QFile csv(QStringLiteral(TAVREX_REAL_DRAWS_CSV));
+    if (csv.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&csv);
+        in.readLine();
+        while (!in.atEnd()) {
+            const QStringList fields = in.readLine().split(QLatin1Char(','));
+            if (fields.size() >= 2) real.push_back(Row{fields[0].toLongLong(), fields[1]});
+        }
+    }
+    if (real.empty()) real.push_back(Row{2004001, QStringLiteral("1234567")});
+    std::vector<Row> rows;
+    for (int i = 0; static_cast<int>(rows.size()) < kRows; ++i) {
+        const Row& r = real[static_cast<size_t>(i) % real.size()];
+        const qint64 copy = i / static_cast<int>(real.size());
+        // k_haoma and k_s_hao joined, as the update stores them
+        rows.push_back(Row{r.issue + 1000000 * copy, r.number.left(6) + r.number.mid(6)});
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> all = downloadedRows();
+    return all;
+}
+
+void createDatabase(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    {
+        QFile create(path);
+        create.open(QIODevice::WriteOnly);
+    }
+    QFile schema(QStringLiteral(TAVREX_SCHEMA_SQL));
+    schema.open(QIODevice::ReadOnly);
+    LocalDatabase db(path);
+    QString statement;
+    for (const QString& line : QString::fromUtf8(schema.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
+        statement += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            QSqlQuery(db.connection()).exec(statement);
+            statement.clear();
+        }
+    }
+}
+
+// A fresh database beside the benchmark, on the disk the program folder lives on; with arg 1 it holds
+// every row already, as at the second update of a lottery.
+QString freshDatabase(const QTemporaryDir& dir, bool filled) {
+    const QString path = dir.filePath(QStringLiteral("mstdgkcj.dll"));
+    createDatabase(path);
+    if (filled) {
+        DrawDatabase::Writer writer = DrawDatabase(path).openWriter();
+        for (const Row& r : rows()) writer.SaveDraw(229, r.issue, DrawColumns{.haoma = r.number, .id = 1});
+    }
+    return path;
+}
+
+QTemporaryDir benchDir() {
+    return QTemporaryDir(QCoreApplication::applicationDirPath() + QStringLiteral("/store-XXXXXX"));
+}
+
+void BM_UpdateWriter(benchmark::State& state) {
+    const QTemporaryDir dir = benchDir();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshDatabase(dir, state.range(0) == 1);
+        state.ResumeTiming();
+        DrawDatabase::Writer writer = DrawDatabase(path).openWriter();
+        for (const Row& r : rows())
+            if (!writer.SaveDraw(229, r.issue, DrawColumns{.haoma = r.number, .id = 1}))
+                state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The upsert the writer runs, on a connection in the file's own journal mode.
+void saveRows(QSqlDatabase& connection, benchmark::State& state) {
+    QSqlQuery query(connection);
+    query.prepare(QStringLiteral(
+        "INSERT INTO lishi (typeid, k_no, k_haoma, id) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (typeid, k_no) DO UPDATE SET k_haoma = excluded.k_haoma, id = excluded.id"));
+    for (const Row& r : rows()) {
+        query.addBindValue(229);
+        query.addBindValue(r.issue);
+        query.addBindValue(r.number);
+        query.addBindValue(1);
+        if (!query.exec()) state.SkipWithError("save failed");
+    }
+}
+
+void BM_RollbackJournalPerRow(benchmark::State& state) {
+    const QTemporaryDir dir = benchDir();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshDatabase(dir, state.range(0) == 1);
+        state.ResumeTiming();
+        LocalDatabase db(path);
+        saveRows(db.connection(), state);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_OneTransaction(benchmark::State& state) {
+    const QTemporaryDir dir = benchDir();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshDatabase(dir, state.range(0) == 1);
+        state.ResumeTiming();
+        LocalDatabase db(path);
+        db.connection().transaction();
+        saveRows(db.connection(), state);
+        db.connection().commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateWriter)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// About 1 ms a row on an ordinary disk: one run is enough to show it.
+BENCHMARK(BM_RollbackJournalPerRow)
+    ->ArgName("filled")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_OneTransaction)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);  // Qt SQL needs one
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include "QtPrinters.h"
+#include "StandInServer.h"
+#include "platform/Dialogs.h"
+#include "records/frmInput.h"
+#include "support/FixedClock.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+const QVariant kNull{QMetaType::fromType<QString>()};
+
+// Records each message with the state of the window at that moment.
+class WatchingDialogs final : public Dialogs {
+public:
+    struct Shown {
+        QString title, text, caption;
+        bool hourglass;
+    };
+    void inform(QWidget*, const QString& text, const QString& title) override {
+        shown.push_back({title, text, window ? window->Command4->text() : QString(),
+                         QApplication::overrideCursor() != nullptr});
+    }
+    bool confirmOkCancel(QWidget*, const QString&, const QString&) override { return false; }
+    bool confirmYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    std::optional<QString> saveAs(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QStringList texts() const {
+        QStringList list;
+        for (const Shown& s : shown) list << s.text;
+        return list;
+    }
+    frmInput* window = nullptr;
+    std::vector<Shown> shown;
+};
+
+class OnlineUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override { server = &StandInServer::get(); }
+
+    // The settings file of the program folder, readable by its owner only unless said otherwise.
+    void writeSettings(const DrawServerSettings& s,
+                       QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner) {
+        const auto quoted = [](QString v) {
+            return QLatin1Char('"') +
+                   v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                       .replace(QLatin1Char('"'), QLatin1String("\\\"")) +
+                   QLatin1Char('"');
+        };
+        QFile file(folder->folder().settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[DrawServer]\nserverName=%1\ndbname=%2\ndbusername=%3\ndbPwd=%4\n")
+                       .arg(quoted(s.serverName), quoted(s.dbname), quoted(s.dbusername), quoted(s.dbPwd))
+                       .toUtf8());
+        file.close();
+        ASSERT_TRUE(file.setPermissions(permissions));
+    }
+
+    std::unique_ptr<frmInput> open(int typeId) {
+        auto w = std::make_unique<frmInput>(
+            folder->folder(), [typeId] { return typeId; }, dialogs, clock);
+        dialogs.window = w.get();
+        w->show();
+        return w;
+    }
+    void update(frmInput& w) { QTest::mouseClick(w.Command4, Qt::LeftButton); }
+
+    static QStringList column(const frmInput& w, int column) {
+        QStringList texts;
+        for (int i = 0; i < w.ListView1->topLevelItemCount(); ++i)
+            texts << w.ListView1->topLevelItem(i)->text(column);
+        return texts;
+    }
+    // Every local row as "typeid k_no k_haoma k_date", in order.
+    QStringList localRows() const {
+        QStringList rows;
+        const int n = folder->count(QStringLiteral("SELECT count(*) FROM lishi"));
+        for (int i = 0; i < n; ++i) {
+            const int typeId = folder->count(
+                QStringLiteral("SELECT typeid FROM lishi ORDER BY typeid, k_no LIMIT 1 OFFSET ?"), {i});
+            const int issue = folder->count(
+                QStringLiteral("SELECT k_no FROM lishi ORDER BY typeid, k_no LIMIT 1 OFFSET ?"), {i});
+            rows << QStringLiteral("%1 %2").arg(typeId).arg(issue);
+        }
+        return rows;
+    }
+    // The message came while the caption still said the run was on, under the normal pointer; now the
+    // window looks as before the run.
+    void expectRestored(const frmInput& w) {
+        for (const WatchingDialogs::Shown& s : dialogs.shown) {
+            EXPECT_EQ(s.title, "Tavrex(排列7)");
+            EXPECT_EQ(s.caption, "升级中...");
+            EXPECT_FALSE(s.hourglass);
+        }
+        EXPECT_EQ(w.Command4->text(), "在线升级");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    const StandInServer* server = nullptr;
+    std::unique_ptr<TempProgramFolder> folder = std::make_unique<TempProgramFolder>();
+    WatchingDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2020, 3, 5), QTime(8, 30, 0))};
+};
+
+const QString kFailure = QStringLiteral("连接超时，请检查网络连通是否畅顺！");
+
+}  // namespace
+
+TEST_F(OnlineUpdateTest, MergesTheServersDrawsIntoTheLocalOnes) {
+    server->addDraw(91, 2020001, "555555", kNull);
+    server->addDraw(91, 2020003, "123456", "7");
+    server->addDraw(91, 2020002, "765432", "");
+    server->addDraw(96, 2020004, "4444444", "");  // another lottery
+    folder->exec(
+        "INSERT INTO lishi (typeid, k_no, k_haoma, k_date, k_input_date, k_t_num, id) "
+        "VALUES (91, 2020002, '0000000', '2019-01-01 10:00:00', '2019-01-01 10:00:00', 0, 1)");
+    folder->addDraw(91, 2019100, "9999999");  // the server lacks it
+    folder->addDraw(96, 2020003, "8888888");
+    writeSettings(server->settings);
+
+    auto w = open(91);
+    update(*w);
+
+    EXPECT_EQ(dialogs.texts(), QStringList{"数据升级成功！"});
+    EXPECT_EQ(column(*w, 0), (QStringList{"2020003", "2020002", "2020001", "2019100"}));
+    EXPECT_EQ(column(*w, 1), (QStringList{"1  2  3  4  5  6  7  ", "7  6  5  4  3  2    ",
+                                          "5  5  5  5  5  5    ", "9  9  9  9  9  9  9  "}));
+    EXPECT_EQ(folder->count(
+                  "SELECT count(*) FROM lishi WHERE typeid = 91 AND k_no = 2020002 AND k_haoma = '765432' "
+                  "AND k_date = '2019-01-01 10:00:00' AND k_t_num = 0"),
+              1);
+    EXPECT_EQ(folder->count(
+                  "SELECT count(*) FROM lishi WHERE typeid = 91 AND k_no IN (2020001, 2020003) AND id = 1 "
+                  "AND k_date IS NULL AND k_input_date IS NULL AND k_t_num IS NULL"),
+              2);
+    EXPECT_EQ(localRows(),
+              (QStringList{"91 2019100", "91 2020001", "91 2020002", "91 2020003", "96 2020003"}));
+    EXPECT_EQ(folder->count("SELECT count(*) FROM lishi WHERE typeid = 96 AND k_haoma = '8888888'"), 1);
+    EXPECT_TRUE(w->ProgressBar1->isHidden());
+    EXPECT_EQ(w->ProgressBar1->maximum(), 3);
+    EXPECT_EQ(w->ProgressBar1->value(), 3);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    expectRestored(*w);
+}
+
+TEST_F(OnlineUpdateTest, ServerWithoutTheLotterysDrawsStoresNothing) {
+    folder->addDraw(243, 2020001, "1111111");
+    writeSettings(server->settings);
+    auto w = open(243);
+    update(*w);
+    EXPECT_EQ(dialogs.texts(), QStringList{"数据升级成功！"});
+    EXPECT_EQ(localRows(), QStringList{"243 2020001"});
+    expectRestored(*w);
+}
+
+// Each way of not getting in ends with the failure message alone, and no local row changes.
+TEST_F(OnlineUpdateTest, NoConnectionChangesNothing) {
+    server->addDraw(107, 2020001, "2222222", "");
+    server->addDraw(107, 2020002, "3333333", "");
+    DrawServerSettings wrongPassword = server->settings;
+    wrongPassword.dbPwd += QLatin1Char('x');
+    const struct {
+        const char* name;
+        DrawServerSettings settings;
+        QFile::Permissions permissions;
+        QString port;
+    } cases[] = {
+        {"wrong password", wrongPassword, QFile::ReadOwner | QFile::WriteOwner, server->port},
+        {"unreachable port", server->settings, QFile::ReadOwner | QFile::WriteOwner, closedPort()},
+        {"password in a file others can read", server->settings,
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther, server->port},
+        {"no server set", DrawServerSettings{}, QFile::ReadOwner | QFile::WriteOwner, server->port},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = std::make_unique<TempProgramFolder>();
+        folder->addDraw(107, 2020001, "1111111");
+        dialogs.shown.clear();
+        writeSettings(c.settings, c.permissions);
+        qputenv("PGPORT", c.port.toLatin1());
+        auto w = open(107);
+        update(*w);
+        qputenv("PGPORT", server->port.toLatin1());
+        EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+        EXPECT_EQ(folder->count("SELECT count(*) FROM lishi"), 1);
+        EXPECT_EQ(folder->count("SELECT count(*) FROM lishi WHERE k_haoma = '1111111'"), 1);
+        EXPECT_EQ(column(*w, 0), QStringList{"2020001"});
+        EXPECT_FALSE(w->ProgressBar1->isHidden());
+        expectRestored(*w);
+    }
+}
+
+TEST_F(OnlineUpdateTest, MissingLocalDatabaseFailsAfterTheServerAnswered) {
+    server->addDraw(49, 2020001, "2222222", "");
+    folder = std::make_unique<TempProgramFolder>(TempProgramFolder::Database::Missing);
+    writeSettings(server->settings);
+    auto w = open(49);
+    update(*w);
+    EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+    EXPECT_FALSE(QFile::exists(folder->databasePath()));
+    expectRestored(*w);
+}
+
+TEST_F(OnlineUpdateTest, FailurePartWayKeepsTheRowsStoredSoFar) {
+    for (int issue = 2020001; issue <= 2020010; ++issue)
+        server->addDraw(52, issue, QString::number(issue).right(7), "");
+    folder->addDraw(52, 2019001, "1111111");
+    // A row the local database refuses, as a full disk would.
+    folder->exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON lishi WHEN NEW.k_no = 2020005 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    writeSettings(server->settings);
+    auto w = open(52);
+    update(*w);
+    EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+    // Newest first: the five issues above the refused one are stored.
+    EXPECT_EQ(localRows(), (QStringList{"52 2019001", "52 2020006", "52 2020007", "52 2020008", "52 2020009",
+                                        "52 2020010"}));
+    EXPECT_EQ(column(*w, 0), QStringList{"2019001"});  // not rebuilt
+    EXPECT_FALSE(w->ProgressBar1->isHidden());
+    EXPECT_EQ(w->ProgressBar1->maximum(), 10);
+    EXPECT_EQ(w->ProgressBar1->value(), 5);
+    expectRestored(*w);
+}

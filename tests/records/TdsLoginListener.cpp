@@ -1,0 +1,139 @@
+#include "TdsLoginListener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <array>
+
+namespace {
+
+constexpr char kPrelogin = 0x12;
+constexpr char kLogin7 = 0x10;
+
+// PRELOGIN answer: version 0.0, encryption "not supported", instance, thread id and MARS options empty.
+const std::array<unsigned char, 26> kPreloginReply = {0x04, 0x01, 0x00, 0x1a, 0x00, 0x00, 0x01, 0x00, 0x00,
+                                                      0x00, 0x0b, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01,
+                                                      0xff, 0x0f, 0x00, 0x07, 0xd0, 0x00, 0x00, 0x02};
+
+bool readExactly(int socket, char* data, size_t size) {
+    while (size > 0) {
+        pollfd fd{socket, POLLIN, 0};
+        if (poll(&fd, 1, 10000) <= 0) return false;
+        const ssize_t n = recv(socket, data, size, 0);
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// One whole TDS message (possibly several packets): its type and body.
+bool readMessage(int socket, char& type, QByteArray& body) {
+    body.clear();
+    for (;;) {
+        char header[8];
+        if (!readExactly(socket, header, sizeof header)) return false;
+        const int length =
+            (static_cast<unsigned char>(header[2]) << 8) | static_cast<unsigned char>(header[3]);
+        if (length < 8) return false;
+        QByteArray part(length - 8, Qt::Uninitialized);
+        if (!readExactly(socket, part.data(), static_cast<size_t>(part.size()))) return false;
+        type = header[0];
+        body += part;
+        if (header[1] & 0x01) return true;  // end of message
+    }
+}
+
+quint16 word(const QByteArray& data, int at) {
+    return static_cast<quint16>(static_cast<unsigned char>(data[at]) |
+                                (static_cast<unsigned char>(data[at + 1]) << 8));
+}
+
+QString utf16At(const QByteArray& body, int pair, bool password = false) {
+    const int at = 36 + 4 * pair;
+    if (body.size() < at + 4) return {};
+    const int offset = word(body, at);
+    const int characters = word(body, at + 2);
+    if (body.size() < offset + 2 * characters) return {};
+    QByteArray bytes = body.mid(offset, 2 * characters);
+    if (password) {
+        for (char& b : bytes) {
+            const auto x = static_cast<unsigned char>(static_cast<unsigned char>(b) ^ 0xA5);
+            b = static_cast<char>(((x & 0x0F) << 4) | (x >> 4));
+        }
+    }
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), characters);
+}
+
+TdsLoginListener::Login decode(const QByteArray& body) {
+    TdsLoginListener::Login login;
+    if (body.size() < 36) return login;
+    login.tdsVersion = static_cast<quint32>(word(body, 4)) | (static_cast<quint32>(word(body, 6)) << 16);
+    login.hostName = utf16At(body, 0);
+    login.userName = utf16At(body, 1);
+    login.password = utf16At(body, 2, true);
+    login.appName = utf16At(body, 3);
+    login.serverName = utf16At(body, 4);
+    login.libraryName = utf16At(body, 6);
+    login.language = utf16At(body, 7);
+    login.database = utf16At(body, 8);
+    return login;
+}
+
+}  // namespace
+
+TdsLoginListener::TdsLoginListener(Mode mode) : mode_(mode) {
+    listenSocket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t size = sizeof address;
+    if (listenSocket_ < 0 ||
+        bind(listenSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listenSocket_, 4) != 0 ||
+        getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+TdsLoginListener::~TdsLoginListener() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listenSocket_ >= 0) close(listenSocket_);
+}
+
+std::optional<TdsLoginListener::Login> TdsLoginListener::login() const {
+    const std::lock_guard lock(mutex_);
+    return login_;
+}
+
+void TdsLoginListener::serve() {
+    while (!stopping_) {
+        pollfd fd{listenSocket_, POLLIN, 0};
+        if (poll(&fd, 1, 50) <= 0) continue;
+        const int client = accept(listenSocket_, nullptr, nullptr);
+        if (client < 0) continue;
+        handle(client);
+        close(client);
+    }
+}
+
+void TdsLoginListener::handle(int client) {
+    if (mode_ == Mode::Silent) {
+        while (!stopping_) usleep(50 * 1000);
+        return;
+    }
+    char type = 0;
+    QByteArray body;
+    if (!readMessage(client, type, body) || type != kPrelogin) return;
+    if (send(client, kPreloginReply.data(), kPreloginReply.size(), MSG_NOSIGNAL) < 0) return;
+    if (!readMessage(client, type, body) || type != kLogin7) return;
+    const std::lock_guard lock(mutex_);
+    if (!login_) login_ = decode(body);
+}
