@@ -37,7 +37,9 @@ QString headingText(const SlipBets& bets, const SlipHeading& heading, const QLoc
     return text;
 }
 
-QString closingText() { return QStringLiteral(" ") + kLineEnd + QStringLiteral("投注结束") + kLineEnd; }
+QString closingText() {
+    return QStringLiteral(" ") + kLineEnd + QStringLiteral("投注结束") + kLineEnd;
+}
 
 // Hands the slip to sink in pieces of about kChunkSize characters, so a long list is never held whole.
 template <typename Sink>
@@ -75,7 +77,8 @@ QString slipDateTimeText(const QDateTime& moment, const QLocale& locale) {
     QString text = locale.toString(moment.date(), QLocale::ShortFormat);
     const QTime time = moment.time();
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
-        text += QLatin1Char(' ') + locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+        text +=
+            QLatin1Char(' ') + locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
     return text;
 }
 
@@ -88,8 +91,8 @@ QString betSlipText(const SlipBets& bets, const SlipHeading& heading, const QLoc
     return text;
 }
 
-bool writeBetSlip(const QString& path, const SlipBets& bets, const SlipHeading& heading, QString* savedSlipText,
-                  const QLocale& locale) {
+bool writeBetSlip(const QString& path, const SlipBets& bets, const SlipHeading& heading,
+                  QString* savedSlipText, const QLocale& locale) {
     QSaveFile file(path);
     const bool opened = file.open(QIODevice::WriteOnly);
     QStringEncoder encoder(QStringEncoder::System);

@@ -22,7 +22,8 @@ struct SlipHeading {
 QString slipDateTimeText(const QDateTime& moment, const QLocale& locale = QLocale::system());
 
 // The whole slip text, every line ended by CR LF.
-QString betSlipText(const SlipBets& bets, const SlipHeading& heading, const QLocale& locale = QLocale::system());
+QString betSlipText(const SlipBets& bets, const SlipHeading& heading,
+                    const QLocale& locale = QLocale::system());
 
 // Writes the slip in the system encoding without a byte-order mark, replacing the file only when every byte
 // was written. When savedSlipText is given it receives every bet followed by "," (one walk over the bets).

@@ -10,7 +10,9 @@ int DrawListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(newestFirst_.size());
 }
 
-int DrawListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int DrawListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant DrawListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};

@@ -9,8 +9,14 @@ namespace {
 constexpr qsizetype kLength = 7;
 
 const std::array<QString, 8> kLevelByRun = {
-    QString(),           QString(),           QStringLiteral("五"), QStringLiteral("四"),
-    QStringLiteral("三"), QStringLiteral("二"), QStringLiteral("一"), QStringLiteral("特"),
+    QString(),
+    QString(),
+    QStringLiteral("五"),
+    QStringLiteral("四"),
+    QStringLiteral("三"),
+    QStringLiteral("二"),
+    QStringLiteral("一"),
+    QStringLiteral("特"),
 };
 
 const QString kNoWin = QStringLiteral("祝下次好运！");

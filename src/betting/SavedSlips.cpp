@@ -58,7 +58,8 @@ std::vector<QString> SavedSlips::betsOf(const QString& number) {
     std::vector<QString> bets;
     if (isFixedWidth(number)) {
         bets.reserve(number.size() / kStoredBetLength);
-        for (qsizetype i = 0; i < number.size(); i += kStoredBetLength) bets.push_back(number.mid(i, kBetLength));
+        for (qsizetype i = 0; i < number.size(); i += kStoredBetLength)
+            bets.push_back(number.mid(i, kBetLength));
         return bets;
     }
     qsizetype start = 0;

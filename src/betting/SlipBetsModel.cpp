@@ -7,7 +7,9 @@ void SlipBetsModel::setBets(std::vector<QString> bets) {
     endResetModel();
 }
 
-int SlipBetsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(bets_.size()); }
+int SlipBetsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(bets_.size());
+}
 
 int SlipBetsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() || !hasColumns_ ? 0 : 2;
@@ -18,7 +20,8 @@ QVariant SlipBetsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(index.column() == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role != Qt::DisplayRole) return {};
-    return index.column() == 0 ? QVariant(QString::number(index.row() + 1)) : QVariant(bets_[size_t(index.row())]);
+    return index.column() == 0 ? QVariant(QString::number(index.row() + 1))
+                               : QVariant(bets_[size_t(index.row())]);
 }
 
 QVariant SlipBetsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -65,7 +65,8 @@ QString SlipCommands::printFilePath() const {
 
 QString SlipCommands::datedFilePath(QDate day) const {
     return QDir(folder_.file(kOutputFolder))
-        .filePath(QStringLiteral("Tavrex投注单") + dayText(day, QStringLiteral("_")) + QStringLiteral(".txt"));
+        .filePath(QStringLiteral("Tavrex投注单") + dayText(day, QStringLiteral("_")) +
+                  QStringLiteral(".txt"));
 }
 
 QString SlipCommands::savedSlipName(const QString& chosenPath, QDate day) {
@@ -111,7 +112,8 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     };
 
     QString number;
-    if (!ensureFolder(folder_.path(), kOutputFolder) || !writeBetSlip(datedPath, bets, slipHeading, &number)) {
+    if (!ensureFolder(folder_.path(), kOutputFolder) ||
+        !writeBetSlip(datedPath, bets, slipHeading, &number)) {
         tell(QStringLiteral("导出失败！"));
         return false;
     }

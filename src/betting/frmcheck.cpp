@@ -53,6 +53,13 @@ void setColumnWidths(QTableView* view, std::initializer_list<int> widthsInTwips)
     }
 }
 
+// Label captions stand at the top of their box, level with the text boxes beside them.
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 template <typename T>
 T* placed(T* widget, int left, int top, int width, int height) {
     twips::place(widget, left, top, width, height);
@@ -77,14 +84,14 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Command2 = placed(new QPushButton(QStringLiteral("读取保存记录"), this), 3000, 840, 1935, 495);
     ListView2 = placed(reportView(this, slip_), 2880, 1560, 2415, 4695);
-    Label1 = placed(new QLabel(QStringLiteral("开奖期号"), this), 5760, 360, 735, 255);
+    Label1 = placed(caption(QStringLiteral("开奖期号"), this), 5760, 360, 735, 255);
     Text1 = placed(new QLineEdit(this), 6600, 240, 1335, 375);
     Text1->setMaxLength(7);
-    Label2 = placed(new QLabel(QStringLiteral("开奖号码"), this), 5760, 960, 735, 375);
+    Label2 = placed(caption(QStringLiteral("开奖号码"), this), 5760, 960, 735, 375);
     Text2 = placed(new QLineEdit(this), 6600, 840, 1335, 375);
     Text2->setMaxLength(7);
     Command1 = placed(new QPushButton(QStringLiteral("中奖查询"), this), 6120, 1560, 1695, 495);
-    Label3 = placed(new QLabel(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);
+    Label3 = placed(caption(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);
     Text3 = placed(new QPlainTextEdit(this), 5760, 2880, 2535, 3375);
     Text3->setReadOnly(true);
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -134,7 +141,8 @@ void frmcheck::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());

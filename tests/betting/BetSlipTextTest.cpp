@@ -47,15 +47,18 @@ TEST(BetSlipText, LaysOutEightBetsToALine) {
         const QString expected = QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:2026031\r\n") +
                                  QStringLiteral("投注日期:") + slipDateTimeText(kMoment, locale) +
                                  QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(c.bets) +
-                                 c.betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n");
-        EXPECT_EQ(betSlipText(betsOf(numberedBets(c.bets)), {QStringLiteral("2026031"), kMoment}, locale), expected)
+                                 c.betLines.join(QStringLiteral("\r\n")) +
+                                 QStringLiteral("\r\n \r\n投注结束\r\n");
+        EXPECT_EQ(betSlipText(betsOf(numberedBets(c.bets)), {QStringLiteral("2026031"), kMoment}, locale),
+                  expected)
             << c.bets << " bets";
     }
 }
 
 TEST(BetSlipText, LeavesTheIssueOutWhenThereIsNone) {
-    const QStringList lines = betSlipText(betsOf({QStringLiteral("0123456")}), {QString(), kMoment}, QLocale::c())
-                                  .split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        betSlipText(betsOf({QStringLiteral("0123456")}), {QString(), kMoment}, QLocale::c())
+            .split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[2], QStringLiteral("投注期号:"));
     EXPECT_EQ(lines[4], QStringLiteral("投注数量:1"));
 }

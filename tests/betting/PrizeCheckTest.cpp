@@ -44,7 +44,8 @@ TEST(checkzhong, GradesByTheLongestRunOfEqualAdjacentPositions) {
         {"a,cdefg", "a,cdefg", "特", "characters compared as they are"},
     };
     for (const GradeCase& c : cases)
-        EXPECT_EQ(checkzhong(QString::fromUtf8(c.bet), QString::fromUtf8(c.drawn)), QString::fromUtf8(c.level))
+        EXPECT_EQ(checkzhong(QString::fromUtf8(c.bet), QString::fromUtf8(c.drawn)),
+                  QString::fromUtf8(c.level))
             << c.bet << " against " << c.drawn << ": " << c.why;
 }
 
@@ -52,8 +53,9 @@ TEST(PrizeCheck, WorkedExampleReportsEachWinInSlipOrder) {
     const std::vector<QString> bets = {"1234567", "1230567", "0004000"};
     const std::vector<PrizeWin> wins = gradeSlip(bets, QStringLiteral("1234567"));
     ASSERT_EQ(wins.size(), 2u);
-    EXPECT_EQ(winText(wins), QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 1 注\n\n"
-                                            "恭喜您,已中了 四等奖！\n中奖号码是 1230567\n在投注单的第 2 注\n\n"));
+    EXPECT_EQ(winText(wins),
+              QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 1 注\n\n"
+                             "恭喜您,已中了 四等奖！\n中奖号码是 1230567\n在投注单的第 2 注\n\n"));
 }
 
 class CheckPrizesTest : public ::testing::Test {
@@ -72,9 +74,12 @@ protected:
 
 TEST_F(CheckPrizesTest, IssueChecksComeInOrderAndChangeNothing) {
     const std::pair<QString, QString> cases[] = {
-        {"", "期号不能为空！"},         {"20a6", "请输入正确的期号！"},
-        {"2026.03", "请输入正确的期号！"}, {"202603", "请输入7位数的期号！"},
-        {"+20260", "请输入7位数的期号！"}, {" 2026030", "请输入7位数的期号！"},
+        {"", "期号不能为空！"},
+        {"20a6", "请输入正确的期号！"},
+        {"2026.03", "请输入正确的期号！"},
+        {"202603", "请输入7位数的期号！"},
+        {"+20260", "请输入7位数的期号！"},
+        {" 2026030", "请输入7位数的期号！"},
     };
     for (const auto& [issue, message] : cases) {
         const PrizeCheckResult result = check(issue, QStringLiteral("   "), QStringLiteral("before"));
@@ -87,7 +92,8 @@ TEST_F(CheckPrizesTest, IssueChecksComeInOrderAndChangeNothing) {
 TEST_F(CheckPrizesTest, IssueOfTheCurrentLotteryGivesTheDrawnNumber) {
     const PrizeCheckResult found = check(QStringLiteral("2026030"), QString());
     EXPECT_EQ(found.foundNumber.value_or(QString()), QStringLiteral("1234567"));
-    EXPECT_EQ(found.outcome, QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 2 注\n\n"));
+    EXPECT_EQ(found.outcome,
+              QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 2 注\n\n"));
 
     // The other lottery's issue is not found: no message, no number, no win.
     const PrizeCheckResult missing = check(QStringLiteral("2026031"), QString(), QStringLiteral("before"));
@@ -97,19 +103,22 @@ TEST_F(CheckPrizesTest, IssueOfTheCurrentLotteryGivesTheDrawnNumber) {
 }
 
 TEST_F(CheckPrizesTest, TypedDrawnNumberWinsOverTheIssue) {
-    const PrizeCheckResult result = check(QStringLiteral("x"), QStringLiteral("765 4321"), QStringLiteral("祝下次好运！"));
+    const PrizeCheckResult result =
+        check(QStringLiteral("x"), QStringLiteral("765 4321"), QStringLiteral("祝下次好运！"));
     EXPECT_FALSE(result.message);
     EXPECT_FALSE(result.foundNumber);
     // Wins are added after what the box held, on the same line.
-    EXPECT_EQ(result.outcome,
-              QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！\n中奖号码是 7654321\n在投注单的第 1 注\n\n"));
-    EXPECT_EQ(check(QString(), QStringLiteral("765432"), result.outcome).outcome, QStringLiteral("祝下次好运！"));
+    EXPECT_EQ(
+        result.outcome,
+        QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！\n中奖号码是 7654321\n在投注单的第 1 注\n\n"));
+    EXPECT_EQ(check(QString(), QStringLiteral("765432"), result.outcome).outcome,
+              QStringLiteral("祝下次好运！"));
 }
 
 TEST(PrizeCheck, NoSlipGivesNoWin) {
     TempProgramFolder program(TempProgramFolder::Database::Missing);
-    const PrizeCheckResult result =
-        checkPrizes(DrawDatabase(program.databasePath()), kQxc, QStringLiteral("2026030"), QString(), {}, QString());
+    const PrizeCheckResult result = checkPrizes(DrawDatabase(program.databasePath()), kQxc,
+                                                QStringLiteral("2026030"), QString(), {}, QString());
     EXPECT_FALSE(result.message);
     EXPECT_EQ(result.outcome, QStringLiteral("祝下次好运！"));
 }

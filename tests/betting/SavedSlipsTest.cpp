@@ -7,7 +7,9 @@
 #include "support/TempProgramFolder.h"
 
 namespace {
-QStringList listOf(const std::vector<QString>& bets) { return QStringList(bets.begin(), bets.end()); }
+QStringList listOf(const std::vector<QString>& bets) {
+    return QStringList(bets.begin(), bets.end());
+}
 }  // namespace
 
 TEST(SavedSlips, ListsNewestFirstAndLoadsTheNewestOfOneName) {
@@ -34,9 +36,9 @@ TEST(SavedSlips, ReadsTheBetsOfAStoredNumber) {
         {"0123456,7654321,", {"0123456", "7654321"}},
         {"0123456,", {"0123456"}},
         {"", {}},
-        {"0123456", {}},                      // no "," at all: no bet
-        {"0123456,7654321", {"0123456"}},     // the piece after the last "," is dropped
-        {"12,345,", {"12", "345"}},           // not written by this system: cut at every ","
+        {"0123456", {}},                               // no "," at all: no bet
+        {"0123456,7654321", {"0123456"}},              // the piece after the last "," is dropped
+        {"12,345,", {"12", "345"}},                    // not written by this system: cut at every ","
         {"1,34567,7654321,", {"1,34567", "7654321"}},  // a bet holding "," stays whole
         {",,,,,,,,", {",,,,,,,"}},
     };

@@ -74,12 +74,13 @@ TEST_F(SlipCommandsTest, PrintWritesTheSlipIntoANewPrintFolderAndOpensIt) {
     EXPECT_TRUE(commands().printSlip(betsOf(kNineBets), kQxc));
 
     const QString path = inProgram(QStringLiteral("print/七星彩投注单.txt"));
-    EXPECT_EQ(contentOf(path),
-              expectedSlip(QStringLiteral("2026031"),
-                           {QStringLiteral("0147258 : 0147259 : 0147268 : 0147269 : 0147358 : 0147359 : 0147368 : "
-                                           "0147369"),
-                            QStringLiteral("0148258")},
-                           9));
+    EXPECT_EQ(
+        contentOf(path),
+        expectedSlip(QStringLiteral("2026031"),
+                     {QStringLiteral("0147258 : 0147259 : 0147268 : 0147269 : 0147358 : 0147359 : 0147368 : "
+                                     "0147369"),
+                      QStringLiteral("0148258")},
+                     9));
     EXPECT_EQ(shell.opened, QStringList{path});
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -155,7 +156,8 @@ TEST_F(SlipCommandsTest, SaveWritesTheDatedFileTheCopyAndTheRow) {
 TEST_F(SlipCommandsTest, DatedFileIsNamedByTheDayWithoutLeadingZeros) {
     const SlipCommands slips = commands();
     EXPECT_EQ(slips.datedFilePath(QDate(2026, 3, 5)), datedPath());
-    EXPECT_EQ(slips.datedFilePath(QDate(2026, 12, 25)), inProgram(QStringLiteral("output/Tavrex投注单2026_12_25.txt")));
+    EXPECT_EQ(slips.datedFilePath(QDate(2026, 12, 25)),
+              inProgram(QStringLiteral("output/Tavrex投注单2026_12_25.txt")));
     EXPECT_EQ(slips.printFilePath(), inProgram(QStringLiteral("print/七星彩投注单.txt")));
 }
 
@@ -167,7 +169,8 @@ TEST(SlipName, IsTheFileNameUpToItsFirstDotAndTheDay) {
         {"/home/u/my.slips/plain", "plain-2026-3-5"},
         {"/home/u/周六.txt", "周六-2026-3-5"},
     };
-    for (const auto& [path, name] : cases) EXPECT_EQ(SlipCommands::savedSlipName(path, day), name) << path.toStdString();
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(SlipCommands::savedSlipName(path, day), name) << path.toStdString();
     EXPECT_EQ(SlipCommands::savedSlipName("/x/a.txt", QDate(2026, 11, 30)), QStringLiteral("a-2026-11-30"));
 }
 
@@ -186,8 +189,9 @@ TEST_F(SlipCommandsTest, TwoSavesUnderOneNameAddTwoRows) {
     dialogs.answerSaveAs(chosen);
     commands().saveSlip(betsOf(kNineBets), kQxc);
     commands().saveSlip(betsOf({QStringLiteral("9999999")}), kQxc);
-    EXPECT_EQ(program.count(QStringLiteral("SELECT count(DISTINCT id) FROM tbsave WHERE tbdate = 'mine-2026-3-5'")),
-              2);
+    EXPECT_EQ(
+        program.count(QStringLiteral("SELECT count(DISTINCT id) FROM tbsave WHERE tbdate = 'mine-2026-3-5'")),
+        2);
     EXPECT_EQ(contentOf(datedPath()), expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
     EXPECT_EQ(contentOf(chosen), contentOf(datedPath()));
 }
@@ -230,7 +234,8 @@ TEST_F(SlipCommandsWithoutDatabase, SaveWithoutDatabaseReportsFailureAfterTheCop
 }
 
 TEST_F(SlipCommandsTest, BetHoldingTheSeparatorSurvivesTheSavedSlip) {
-    const QStringList bets = {QStringLiteral("1,34567"), QStringLiteral("7654321"), QStringLiteral(",,,,,,,")};
+    const QStringList bets = {QStringLiteral("1,34567"), QStringLiteral("7654321"),
+                              QStringLiteral(",,,,,,,")};
     dialogs.answerSaveAs(inProgram(QStringLiteral("odd.txt")));
     ASSERT_TRUE(commands().saveSlip(betsOf(bets), kQxc));
     const auto number = SavedSlips(program.databasePath()).findNumber(QStringLiteral("odd-2026-3-5"));
