@@ -2,6 +2,10 @@
 
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <array>
+#include <limits>
+
+#include "betting/BetList.h"
 
 namespace {
 
@@ -72,6 +76,15 @@ bool emitSlip(const SlipBets& bets, const SlipHeading& heading, const QLocale& l
 }
 
 }  // namespace
+
+SlipBets slipBetsOf(const BetList& list) {
+    const auto count = qint32(std::min<std::size_t>(list.size(), std::numeric_limits<qint32>::max()));
+    return SlipBets{count, [&list](qint32 i) {
+                        std::array<char16_t, BetList::BetLength> bet;
+                        list.writeBet(std::size_t(i), bet.data());
+                        return QString::fromUtf16(bet.data(), BetList::BetLength);
+                    }};
+}
 
 QString slipDateTimeText(const QDateTime& moment, const QLocale& locale) {
     QString text = locale.toString(moment.date(), QLocale::ShortFormat);

@@ -5,11 +5,16 @@
 #include <QString>
 #include <functional>
 
+class BetList;
+
 // The bets a slip is written from, in list order: how many there are and the text of each.
 struct SlipBets {
     qint32 count = 0;
     std::function<QString(qint32 index)> betAt;
 };
+
+// The bets of a filter run, in list order.
+SlipBets slipBetsOf(const BetList& list);
 
 // What the slip shows above its bets.
 struct SlipHeading {
