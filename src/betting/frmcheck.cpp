@@ -96,6 +96,8 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     Text3->setReadOnly(true);
     Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
+    // Enter in a text box presses nothing.
+    for (QPushButton* button : {Command2, Command1}) button->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2Click);
     connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1Click);
     load();
