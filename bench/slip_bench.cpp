@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "betting/BetList.h"
 #include "betting/PrizeCheck.h"
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
@@ -75,37 +76,39 @@ QStringList manyBets(int n) {
     return bets;
 }
 
-SlipBets slipOf(const QStringList& bets) {
-    return SlipBets{qint32(bets.size()), [&bets](qint32 i) { return bets[i]; }};
+// The bets as a filter run hands them over.
+BetList betListOf(int n) {
+    const QStringList bets = manyBets(n);
+    return BetList::fromBets(std::vector<QString>(bets.begin(), bets.end()));
 }
 
 void printSlip(benchmark::State& state) {
-    const QStringList bets = manyBets(int(state.range(0)));
+    const BetList bets = betListOf(int(state.range(0)));
     BenchFolder program;
     SilentDialogs dialogs{QString()};
     NoShell shell;
     SystemClock clock;
     SlipCommands commands(program.folder(), dialogs, shell, clock);
-    for (auto _ : state) benchmark::DoNotOptimize(commands.printSlip(slipOf(bets), kQxc));
+    for (auto _ : state) benchmark::DoNotOptimize(commands.printSlip(slipBetsOf(bets), kQxc));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void saveSlip(benchmark::State& state) {
-    const QStringList bets = manyBets(int(state.range(0)));
+    const BetList bets = betListOf(int(state.range(0)));
     BenchFolder program;
     SilentDialogs dialogs{program.folder().file(QStringLiteral("copy.txt"))};
     NoShell shell;
     SystemClock clock;
     SlipCommands commands(program.folder(), dialogs, shell, clock);
-    for (auto _ : state) benchmark::DoNotOptimize(commands.saveSlip(slipOf(bets), kQxc));
+    for (auto _ : state) benchmark::DoNotOptimize(commands.saveSlip(slipBetsOf(bets), kQxc));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // Baseline: the same number of bytes, already prepared, written to one file.
 void writePreparedBytes(benchmark::State& state) {
-    const QStringList bets = manyBets(int(state.range(0)));
+    const BetList bets = betListOf(int(state.range(0)));
     const QByteArray bytes =
-        betSlipText(slipOf(bets), {QStringLiteral("2020101"), QDateTime::currentDateTime()}).toUtf8();
+        betSlipText(slipBetsOf(bets), {QStringLiteral("2020101"), QDateTime::currentDateTime()}).toUtf8();
     QTemporaryDir dir;
     for (auto _ : state) {
         QFile file(dir.filePath(QStringLiteral("slip.txt")));
