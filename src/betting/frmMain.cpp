@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -29,10 +30,12 @@
 #include "platform/WaitCursor.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "records/frmchoice.h"
 
 namespace {
 
 constexpr int kProgressSteps = 1000;
+constexpr qint64 kProgressPaintMs = 100;
 
 const QString kCaption = QStringLiteral("Tavrex(6+1,排列7)--Brelmont--Corvane开发");
 
@@ -500,11 +503,15 @@ void frmMain::Command1_Click() {
     ProgressBar1->show();
     ProgressBar1->raise();
     ProgressBar1->repaint();
-    FilterRunResult result = runFilter(input, [this](std::uint64_t done, std::uint64_t all) {
+    // Painting outside the event loop costs about a millisecond, so the bar is painted a few times a second.
+    QElapsedTimer sincePainted;
+    sincePainted.start();
+    FilterRunResult result = runFilter(input, [this, &sincePainted](std::uint64_t done, std::uint64_t all) {
         const int step = all == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / all);
-        if (step == ProgressBar1->value()) return;
         ProgressBar1->setValue(step);
+        if (sincePainted.elapsed() < kProgressPaintMs) return;
         ProgressBar1->repaint();  // the run does not return to the event loop
+        sincePainted.restart();
     });
     betList_ = std::move(result.bets);
     betListModel_->setBetList(&betList_);
@@ -536,7 +543,15 @@ void frmMain::Toolbar1_ButtonClick(QAction* button) {
         askToExit();
 }
 
-void frmMain::showLotteryChoice() {}
+void frmMain::showLotteryChoice() {
+    if (!frmchoice_) {
+        frmchoice_ = new frmchoice(this);
+        connect(frmchoice_, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
+        frmchoice_->loadFor(Text4->text());
+    }
+    frmchoice_->exec();
+    if (frmchoice_ && frmchoice_->isUnloaded()) delete frmchoice_.data();
+}
 
 void frmMain::showHelp() {
     shell_.open(folder_.helpPath());
@@ -560,7 +575,7 @@ void frmMain::Command4_Click() {
             settings_, folder_, [this] { return currentTypeId(); },
             [this](int index) { showAdvancedReference(index); }, this);
     Frmmore_->exec();
-    if (Frmmore_->unloadRequested()) delete Frmmore_.data();
+    if (Frmmore_ && Frmmore_->unloadRequested()) delete Frmmore_.data();
 }
 
 void frmMain::Command7_Click(int index) {

@@ -13,6 +13,7 @@
 
 class BetListModel;
 class Frmmore;
+class frmchoice;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -126,5 +127,6 @@ private:
     QLabel* Label40 = nullptr;
     QLabel* Label41 = nullptr;
     QLabel* Label42 = nullptr;
-    QPointer<Frmmore> Frmmore_;  // loaded from the first opening until a title-bar close
+    QPointer<frmchoice> frmchoice_;  // loaded from the first opening until a title-bar close
+    QPointer<Frmmore> Frmmore_;      // loaded from the first opening until a title-bar close
 };
