@@ -24,7 +24,9 @@
 #include "betting/DigitGrid.h"
 #include "betting/FilterRun.h"
 #include "betting/Frmmore.h"
+#include "betting/SlipCommands.h"
 #include "betting/ToolBarPictures.h"
+#include "betting/frmcheck.h"
 #include "betting/frmlearn.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -600,11 +602,18 @@ void frmMain::showAnalysisTables() {}
 
 void frmMain::showDistribution() {}
 
-void frmMain::showPrizeCheck() {}
+void frmMain::showPrizeCheck() {
+    frmcheck window(folder_, currentTypeId(), dialogs_, this);
+    window.exec();
+}
 
-void frmMain::printSlip() {}
+void frmMain::printSlip() {
+    SlipCommands(folder_, dialogs_, shell_, clock_, this).printSlip(slipBetsOf(betList_), currentTypeId());
+}
 
-void frmMain::saveSlip() {}
+void frmMain::saveSlip() {
+    SlipCommands(folder_, dialogs_, shell_, clock_, this).saveSlip(slipBetsOf(betList_), currentTypeId());
+}
 
 void frmMain::showReference(int index) {
     Q_UNUSED(index);

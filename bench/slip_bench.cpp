@@ -1,0 +1,166 @@
+// 打印 and 保存 of a long bet list, and grading a long saved slip, each against a plain baseline.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "betting/BetList.h"
+#include "betting/PrizeCheck.h"
+#include "betting/SavedSlips.h"
+#include "betting/SlipCommands.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+
+namespace {
+
+constexpr int kQxc = 229;
+
+class SilentDialogs final : public Dialogs {
+public:
+    explicit SilentDialogs(QString chosen) : chosen_(std::move(chosen)) {}
+    void inform(QWidget*, const QString&, const QString&) override {}
+    bool confirmOkCancel(QWidget*, const QString&, const QString&) override { return true; }
+    bool confirmYesNo(QWidget*, const QString&, const QString&) override { return true; }
+    std::optional<QString> saveAs(QWidget*, const QString&, const QString&, const QString&) override {
+        return chosen_;
+    }
+
+private:
+    QString chosen_;
+};
+
+class NoShell final : public Shell {
+public:
+    bool open(const QString&) override { return true; }
+};
+
+// A program folder with a database made from the schema and one draw.
+class BenchFolder {
+public:
+    BenchFolder() {
+        QFile schema(QStringLiteral(TAVREX_SCHEMA_SQL));
+        schema.open(QIODevice::ReadOnly);
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(folder().databasePath());
+            db.open();
+            for (const QString& statement : QString::fromUtf8(schema.readAll()).split(QLatin1Char(';'))) {
+                QString sql;
+                for (const QString& line : statement.split(QLatin1Char('\n')))
+                    if (!line.trimmed().startsWith(QLatin1String("--"))) sql += line + QLatin1Char('\n');
+                if (!sql.trimmed().isEmpty()) QSqlQuery(db).exec(sql);
+            }
+            QSqlQuery(db).exec(
+                QStringLiteral("INSERT INTO lishi (typeid, k_no, k_haoma) VALUES (229, 2020100, '5600217')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    ProgramFolder folder() const { return ProgramFolder(dir_.path()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QStringList manyBets(int n) {
+    QStringList bets;
+    bets.reserve(n);
+    for (int i = 0; i < n; ++i) bets << QStringLiteral("%1").arg(i * 7 % 10000000, 7, 10, QLatin1Char('0'));
+    return bets;
+}
+
+// The bets as a filter run hands them over.
+BetList betListOf(int n) {
+    const QStringList bets = manyBets(n);
+    return BetList::fromBets(std::vector<QString>(bets.begin(), bets.end()));
+}
+
+void printSlip(benchmark::State& state) {
+    const BetList bets = betListOf(int(state.range(0)));
+    BenchFolder program;
+    SilentDialogs dialogs{QString()};
+    NoShell shell;
+    SystemClock clock;
+    SlipCommands commands(program.folder(), dialogs, shell, clock);
+    for (auto _ : state) benchmark::DoNotOptimize(commands.printSlip(slipBetsOf(bets), kQxc));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void saveSlip(benchmark::State& state) {
+    const BetList bets = betListOf(int(state.range(0)));
+    BenchFolder program;
+    SilentDialogs dialogs{program.folder().file(QStringLiteral("copy.txt"))};
+    NoShell shell;
+    SystemClock clock;
+    SlipCommands commands(program.folder(), dialogs, shell, clock);
+    for (auto _ : state) benchmark::DoNotOptimize(commands.saveSlip(slipBetsOf(bets), kQxc));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Baseline: the same number of bytes, already prepared, written to one file.
+void writePreparedBytes(benchmark::State& state) {
+    const BetList bets = betListOf(int(state.range(0)));
+    const QByteArray bytes =
+        betSlipText(slipBetsOf(bets), {QStringLiteral("2020101"), QDateTime::currentDateTime()}).toUtf8();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QFile file(dir.filePath(QStringLiteral("slip.txt")));
+        file.open(QIODevice::WriteOnly);
+        benchmark::DoNotOptimize(file.write(bytes));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void gradeSlip(benchmark::State& state) {
+    const QStringList list = manyBets(int(state.range(0)));
+    const std::vector<QString> bets(list.begin(), list.end());
+    const QString drawn = QStringLiteral("5600217");
+    for (auto _ : state) benchmark::DoNotOptimize(gradeSlip(bets, drawn));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Baseline: one plain comparison per bet.
+void compareEveryBet(benchmark::State& state) {
+    const QStringList list = manyBets(int(state.range(0)));
+    const std::vector<QString> bets(list.begin(), list.end());
+    const QString drawn = QStringLiteral("5600217");
+    for (auto _ : state) {
+        qsizetype equal = 0;
+        for (const QString& bet : bets) equal += bet == drawn;
+        benchmark::DoNotOptimize(equal);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Loading the slip in the prize-check window: the stored text cut into bets.
+void readSavedSlip(benchmark::State& state) {
+    QString number;
+    for (const QString& bet : manyBets(int(state.range(0)))) number += bet + QLatin1Char(',');
+    for (auto _ : state) benchmark::DoNotOptimize(SavedSlips::betsOf(number));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(printSlip)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveSlip)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writePreparedBytes)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(gradeSlip)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(compareEveryBet)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readSavedSlip)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "betting/BetSlipText.h"
+#include "platform/ProgramFolder.h"
+
+class Clock;
+class Dialogs;
+class Shell;
+class QWidget;
+
+// 打印 and 保存 of the main window: the slip files, the user's copy and the saved-slip row.
+class SlipCommands {
+public:
+    SlipCommands(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock,
+                 QWidget* owner = nullptr);
+
+    // Writes the print slip and hands it to the shell. False when nothing was opened.
+    bool printSlip(const SlipBets& bets, int typeId);
+    // Writes the dated slip, copies it to a file the user picks and adds the saved-slip row.
+    // True only when all three were done.
+    bool saveSlip(const SlipBets& bets, int typeId);
+
+    QString printFilePath() const;
+    QString datedFilePath(QDate day) const;
+    // The chosen file's own name up to its first ".", then "-" and the day.
+    static QString savedSlipName(const QString& chosenPath, QDate day);
+
+private:
+    bool refuseEmpty(const SlipBets& bets);
+    SlipHeading heading(int typeId) const;
+
+    ProgramFolder folder_;
+    Dialogs& dialogs_;
+    Shell& shell_;
+    const Clock& clock_;
+    QWidget* owner_;
+};

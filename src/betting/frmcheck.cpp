@@ -1,0 +1,152 @@
+#include "frmcheck.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+#include "betting/DrawListModel.h"
+#include "betting/PrizeCheck.h"
+#include "betting/SavedSlips.h"
+#include "betting/SlipBetsModel.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+#include "records/DrawDatabase.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tavrex");
+
+void setPointSize(QWidget* widget, int points) {
+    QFont font = widget->font();
+    font.setPointSize(points);
+    widget->setFont(font);
+}
+
+QTableView* reportView(QWidget* parent, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setHighlightSections(false);
+    return view;
+}
+
+void setColumnWidths(QTableView* view, std::initializer_list<int> widthsInTwips) {
+    int column = 0;
+    for (const int width : widthsInTwips) {
+        if (width == 0)
+            view->setColumnHidden(column, true);
+        else
+            view->setColumnWidth(column, twips::toPixels(width));
+        ++column;
+    }
+}
+
+// Label captions stand at the top of their box, level with the text boxes beside them.
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+template <typename T>
+T* placed(T* widget, int left, int top, int width, int height) {
+    twips::place(widget, left, top, width, height);
+    return widget;
+}
+
+}  // namespace
+
+frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      folder_(std::move(folder)),
+      typeId_(typeId),
+      dialogs_(dialogs),
+      draws_(new DrawListModel(this)),
+      slip_(new SlipBetsModel(this)) {
+    setWindowTitle(QStringLiteral("中奖查询"));
+    resize(twips::toPixels(8430), twips::toPixels(6450));
+
+    ListView1 = placed(reportView(this, draws_), 120, 240, 2415, 6015);
+    Combo1 = placed(new QComboBox(this), 2880, 240, 2415, 300);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Command2 = placed(new QPushButton(QStringLiteral("读取保存记录"), this), 3000, 840, 1935, 495);
+    ListView2 = placed(reportView(this, slip_), 2880, 1560, 2415, 4695);
+    Label1 = placed(caption(QStringLiteral("开奖期号"), this), 5760, 360, 735, 255);
+    Text1 = placed(new QLineEdit(this), 6600, 240, 1335, 375);
+    Text1->setMaxLength(7);
+    Label2 = placed(caption(QStringLiteral("开奖号码"), this), 5760, 960, 735, 375);
+    Text2 = placed(new QLineEdit(this), 6600, 840, 1335, 375);
+    Text2->setMaxLength(7);
+    Command1 = placed(new QPushButton(QStringLiteral("中奖查询"), this), 6120, 1560, 1695, 495);
+    Label3 = placed(caption(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);
+    Text3 = placed(new QPlainTextEdit(this), 5760, 2880, 2535, 3375);
+    Text3->setReadOnly(true);
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // Enter in a text box presses nothing.
+    for (QPushButton* button : {Command2, Command1}) button->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2Click);
+    connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1Click);
+    load();
+}
+
+void frmcheck::load() {
+    setPointSize(Text3, 10);
+    setPointSize(Text2, 12);
+    setPointSize(Text1, 12);
+    const DrawDatabase database(folder_.databasePath());
+    if (const auto latest = database.FindLatestDraw(typeId_)) Text1->setText(QString::number(latest->issue));
+    Combo1->addItems(SavedSlips(folder_.databasePath()).names());
+    Combo1->setCurrentIndex(-1);
+    Combo1->clearEditText();
+    AddView();
+}
+
+void frmcheck::AddView() {
+    draws_->setDraws(DrawDatabase(folder_.databasePath()).ListDraws(typeId_));
+    setColumnWidths(ListView1, {800, 1000, 0});
+}
+
+void frmcheck::Command2Click() {
+    const QString key = Combo1->currentText().trimmed();
+    if (key.size() <= 2) return;
+    const std::optional<QString> number = SavedSlips(folder_.databasePath()).findNumber(key);
+    slip_->setBets(number ? SavedSlips::betsOf(*number) : std::vector<QString>());
+    setColumnWidths(ListView2, {800, 1000});
+}
+
+void frmcheck::Command1Click() {
+    const PrizeCheckResult result = checkPrizes(DrawDatabase(folder_.databasePath()), typeId_, Text1->text(),
+                                                Text2->text(), slip_->bets(), Text3->toPlainText());
+    if (result.message) {
+        dialogs_.inform(this, *result.message, kTitle);
+        return;
+    }
+    if (result.foundNumber) Text2->setText(*result.foundNumber);
+    Text3->setPlainText(result.outcome);
+}
+
+void frmcheck::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (centred_) return;
+    centred_ = true;
+    if (const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+#include "platform/ProgramFolder.h"
+
+class Dialogs;
+class DrawListModel;
+class SlipBetsModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+// 中奖查询: grades a saved slip against a drawn number, typed or looked up by issue.
+// Built afresh at every opening; closing it through its title bar discards it.
+class frmcheck final : public QDialog {
+    Q_OBJECT
+public:
+    frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* owner);
+
+    // Rebuilds the draw list of the current lottery.
+    void AddView();
+
+    QTableView* ListView1;
+    QComboBox* Combo1;
+    QPushButton* Command2;
+    QTableView* ListView2;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QLabel* Label2;
+    QLineEdit* Text2;
+    QPushButton* Command1;
+    QLabel* Label3;
+    QPlainTextEdit* Text3;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void load();
+    void Command2Click();  // 读取保存记录
+    void Command1Click();  // 中奖查询
+
+    ProgramFolder folder_;
+    int typeId_;
+    Dialogs& dialogs_;
+    DrawListModel* draws_;
+    SlipBetsModel* slip_;
+    bool centred_ = false;
+};

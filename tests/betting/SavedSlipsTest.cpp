@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "betting/SavedSlips.h"
+#include "support/QtPrinters.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+QStringList listOf(const std::vector<QString>& bets) {
+    return QStringList(bets.begin(), bets.end());
+}
+}  // namespace
+
+TEST(SavedSlips, ListsNewestFirstAndLoadsTheNewestOfOneName) {
+    TempProgramFolder program;
+    const SavedSlips slips(program.databasePath());
+    ASSERT_TRUE(slips.add(QStringLiteral("a-2026-3-5"), QStringLiteral("1111111,")));
+    ASSERT_TRUE(slips.add(QStringLiteral("b-2026-3-5"), QStringLiteral("2222222,")));
+    ASSERT_TRUE(slips.add(QStringLiteral("a-2026-3-5"), QStringLiteral("3333333,")));
+    EXPECT_EQ(slips.names(), (QStringList{"a-2026-3-5", "b-2026-3-5", "a-2026-3-5"}));
+    EXPECT_EQ(slips.findNumber(QStringLiteral("a-2026-3-5")), QStringLiteral("3333333,"));
+    EXPECT_EQ(slips.findNumber(QStringLiteral("a' OR '1'='1")), std::nullopt);
+}
+
+TEST(SavedSlips, MissingDatabaseIsEmptyAndTakesNoRow) {
+    TempProgramFolder program(TempProgramFolder::Database::Missing);
+    const SavedSlips slips(program.databasePath());
+    EXPECT_FALSE(slips.add(QStringLiteral("a-2026-3-5"), QStringLiteral("1111111,")));
+    EXPECT_TRUE(slips.names().isEmpty());
+    EXPECT_EQ(slips.findNumber(QStringLiteral("a-2026-3-5")), std::nullopt);
+}
+
+TEST(SavedSlips, ReadsTheBetsOfAStoredNumber) {
+    const std::pair<QString, QStringList> cases[] = {
+        {"0123456,7654321,", {"0123456", "7654321"}},
+        {"0123456,", {"0123456"}},
+        {"", {}},
+        {"0123456", {}},                               // no "," at all: no bet
+        {"0123456,7654321", {"0123456"}},              // the piece after the last "," is dropped
+        {"12,345,", {"12", "345"}},                    // not written by this system: cut at every ","
+        {"1,34567,7654321,", {"1,34567", "7654321"}},  // a bet holding "," stays whole
+        {",,,,,,,,", {",,,,,,,"}},
+    };
+    for (const auto& [number, bets] : cases)
+        EXPECT_EQ(listOf(SavedSlips::betsOf(number)), bets) << number.toStdString();
+}

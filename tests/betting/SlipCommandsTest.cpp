@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "betting/SavedSlips.h"
+#include "betting/SlipCommands.h"
+#include "support/FixedClock.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+constexpr int kQxc = 229;
+const QDateTime kMoment(QDate(2026, 3, 5), QTime(21, 30, 15));
+
+SlipBets betsOf(const QStringList& bets) {
+    return SlipBets{qint32(bets.size()), [bets](qint32 i) { return bets[i]; }};
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class SlipCommandsTest : public ::testing::Test {
+protected:
+    explicit SlipCommandsTest(TempProgramFolder::Database database = TempProgramFolder::Database::FromSchema)
+        : program(database) {}
+
+    SlipCommands commands() { return SlipCommands(program.folder(), dialogs, shell, clock); }
+    QString inProgram(const QString& relative) const { return QDir(program.path()).filePath(relative); }
+    QString datedPath() const { return inProgram(QStringLiteral("output/Tavrex投注单2026_3_5.txt")); }
+    int savedRows() const { return program.count(QStringLiteral("SELECT count(*) FROM tbsave")); }
+    QByteArray expectedSlip(const QString& issue, const QStringList& betLines, int count) const {
+        return (QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
+                QStringLiteral("\r\n投注日期:") + slipDateTimeText(kMoment) +
+                QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(count) +
+                betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n"))
+            .toUtf8();
+    }
+
+    TempProgramFolder program;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FixedClock clock{kMoment};
+};
+
+class SlipCommandsWithoutDatabase : public SlipCommandsTest {
+protected:
+    SlipCommandsWithoutDatabase() : SlipCommandsTest(TempProgramFolder::Database::Missing) {}
+};
+
+const QStringList kNineBets = {"0147258", "0147259", "0147268", "0147269", "0147358",
+                               "0147359", "0147368", "0147369", "0148258"};
+
+}  // namespace
+
+TEST_F(SlipCommandsTest, PrintWritesTheSlipIntoANewPrintFolderAndOpensIt) {
+    program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
+    program.addDraw(kQxc, 2026029, QStringLiteral("7654321"));
+    program.addDraw(230, 2026099, QStringLiteral("1111111"));
+    ASSERT_FALSE(QDir(inProgram(QStringLiteral("print"))).exists());
+
+    EXPECT_TRUE(commands().printSlip(betsOf(kNineBets), kQxc));
+
+    const QString path = inProgram(QStringLiteral("print/七星彩投注单.txt"));
+    EXPECT_EQ(
+        contentOf(path),
+        expectedSlip(QStringLiteral("2026031"),
+                     {QStringLiteral("0147258 : 0147259 : 0147268 : 0147269 : 0147358 : 0147359 : 0147368 : "
+                                     "0147369"),
+                      QStringLiteral("0148258")},
+                     9));
+    EXPECT_EQ(shell.opened, QStringList{path});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SlipCommandsTest, SecondPrintReplacesTheFirst) {
+    commands().printSlip(betsOf(kNineBets), kQxc);
+    commands().printSlip(betsOf({QStringLiteral("9999999")}), kQxc);
+    EXPECT_EQ(contentOf(inProgram(QStringLiteral("print/七星彩投注单.txt"))),
+              expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
+    EXPECT_EQ(shell.opened.size(), 2);
+}
+
+TEST_F(SlipCommandsWithoutDatabase, PrintWithoutDatabaseLeavesTheIssueEmpty) {
+    EXPECT_TRUE(commands().printSlip(betsOf({QStringLiteral("0123456")}), kQxc));
+    EXPECT_EQ(contentOf(inProgram(QStringLiteral("print/七星彩投注单.txt"))),
+              expectedSlip(QString(), {QStringLiteral("0123456")}, 1));
+}
+
+TEST_F(SlipCommandsTest, EmptyListIsRefusedByBothCommands) {
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("print")));
+    const QString printPath = inProgram(QStringLiteral("print/七星彩投注单.txt"));
+    writeFile(printPath, "old slip");
+
+    EXPECT_FALSE(commands().printSlip(betsOf({}), kQxc));
+    EXPECT_FALSE(commands().saveSlip(betsOf({}), kQxc));
+
+    EXPECT_EQ(dialogs.texts(), (QStringList{"请选择投注号码！", "请选择投注号码！"}));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_EQ(contentOf(printPath), QByteArray("old slip"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_FALSE(QDir(inProgram(QStringLiteral("output"))).exists());
+    EXPECT_EQ(savedRows(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SlipCommandsTest, UnwritablePrintSlipIsReportedAndNotOpened) {
+    // A folder where the slip file should be: the file cannot be replaced.
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("print/七星彩投注单.txt")));
+    EXPECT_FALSE(commands().printSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(dialogs.texts(), QStringList{"写入投注单失败！"});
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(SlipCommandsTest, UnmakablePrintFolderIsReportedAndNotOpened) {
+    writeFile(inProgram(QStringLiteral("print")), "a file, not a folder");
+    EXPECT_FALSE(commands().printSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(dialogs.texts(), QStringList{"写入投注单失败！"});
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(SlipCommandsTest, SaveWritesTheDatedFileTheCopyAndTheRow) {
+    program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
+    const QString chosen = inProgram(QStringLiteral("mine.txt"));
+    dialogs.answerSaveAs(chosen);
+
+    EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
+
+    const QByteArray slip = contentOf(datedPath());
+    EXPECT_EQ(slip, expectedSlip(QStringLiteral("2026031"),
+                                 {kNineBets.mid(0, 8).join(QStringLiteral(" : ")), kNineBets[8]}, 9));
+    EXPECT_EQ(contentOf(chosen), slip);
+    EXPECT_EQ(program.count(QStringLiteral("SELECT count(*) FROM tbsave WHERE tbdate = ? AND Number = ?"),
+                            {QStringLiteral("mine-2026-3-5"), kNineBets.join(QLatin1Char(',')) + ","}),
+              1);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QString(), "导出成功！"}));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("另存为"));
+    EXPECT_EQ(dialogs.lastFilter, QStringLiteral("TXT格式文件(*.txt)"));
+    EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("txt"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SlipCommandsTest, DatedFileIsNamedByTheDayWithoutLeadingZeros) {
+    const SlipCommands slips = commands();
+    EXPECT_EQ(slips.datedFilePath(QDate(2026, 3, 5)), datedPath());
+    EXPECT_EQ(slips.datedFilePath(QDate(2026, 12, 25)),
+              inProgram(QStringLiteral("output/Tavrex投注单2026_12_25.txt")));
+    EXPECT_EQ(slips.printFilePath(), inProgram(QStringLiteral("print/七星彩投注单.txt")));
+}
+
+TEST(SlipName, IsTheFileNameUpToItsFirstDotAndTheDay) {
+    const QDate day(2026, 3, 5);
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"/home/u/slips/mine.txt", "mine-2026-3-5"},
+        {"/home/u/slips/week.12.txt", "week-2026-3-5"},
+        {"/home/u/my.slips/plain", "plain-2026-3-5"},
+        {"/home/u/周六.txt", "周六-2026-3-5"},
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(SlipCommands::savedSlipName(path, day), name) << path.toStdString();
+    EXPECT_EQ(SlipCommands::savedSlipName("/x/a.txt", QDate(2026, 11, 30)), QStringLiteral("a-2026-11-30"));
+}
+
+TEST_F(SlipCommandsTest, CancelledDialogKeepsOnlyTheDatedFile) {
+    dialogs.answerSaveAs(std::nullopt);
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_TRUE(QFile::exists(datedPath()));
+    EXPECT_EQ(savedRows(), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{QString()});  // the dialog only, no message
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SlipCommandsTest, TwoSavesUnderOneNameAddTwoRows) {
+    const QString chosen = inProgram(QStringLiteral("mine.txt"));
+    dialogs.answerSaveAs(chosen);
+    dialogs.answerSaveAs(chosen);
+    commands().saveSlip(betsOf(kNineBets), kQxc);
+    commands().saveSlip(betsOf({QStringLiteral("9999999")}), kQxc);
+    EXPECT_EQ(
+        program.count(QStringLiteral("SELECT count(DISTINCT id) FROM tbsave WHERE tbdate = 'mine-2026-3-5'")),
+        2);
+    EXPECT_EQ(contentOf(datedPath()), expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
+    EXPECT_EQ(contentOf(chosen), contentOf(datedPath()));
+}
+
+TEST_F(SlipCommandsTest, CopyOntoTheDatedFileItselfKeepsIt) {
+    dialogs.answerSaveAs(datedPath());
+    EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(contentOf(datedPath()),
+              expectedSlip(QString(), {kNineBets.mid(0, 8).join(QStringLiteral(" : ")), kNineBets[8]}, 9));
+    EXPECT_EQ(program.count(QStringLiteral("SELECT count(*) FROM tbsave WHERE tbdate = ?"),
+                            {QStringLiteral("Tavrex投注单2026_3_5-2026-3-5")}),
+              1);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出成功！"));
+}
+
+TEST_F(SlipCommandsTest, UnwritableDatedFileStopsTheSave) {
+    writeFile(inProgram(QStringLiteral("output")), "a file, not a folder");
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(dialogs.texts(), QStringList{"导出失败！"});  // no dialog either
+    EXPECT_EQ(savedRows(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SlipCommandsTest, FailedCopyStopsBeforeTheRow) {
+    dialogs.answerSaveAs(inProgram(QStringLiteral("no such folder/mine.txt")));
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_TRUE(QFile::exists(datedPath()));
+    EXPECT_EQ(savedRows(), 0);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出失败！"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SlipCommandsWithoutDatabase, SaveWithoutDatabaseReportsFailureAfterTheCopy) {
+    const QString chosen = inProgram(QStringLiteral("mine.txt"));
+    dialogs.answerSaveAs(chosen);
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(contentOf(chosen), contentOf(datedPath()));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出失败！"));
+    EXPECT_FALSE(QFile::exists(program.databasePath()));
+}
+
+TEST_F(SlipCommandsTest, BetHoldingTheSeparatorSurvivesTheSavedSlip) {
+    const QStringList bets = {QStringLiteral("1,34567"), QStringLiteral("7654321"),
+                              QStringLiteral(",,,,,,,")};
+    dialogs.answerSaveAs(inProgram(QStringLiteral("odd.txt")));
+    ASSERT_TRUE(commands().saveSlip(betsOf(bets), kQxc));
+    const auto number = SavedSlips(program.databasePath()).findNumber(QStringLiteral("odd-2026-3-5"));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(*number, QStringLiteral("1,34567,7654321,,,,,,,,,"));
+    const std::vector<QString> loaded = SavedSlips::betsOf(*number);
+    EXPECT_EQ(QStringList(loaded.begin(), loaded.end()), bets);
+}

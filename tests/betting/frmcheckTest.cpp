@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "betting/SavedSlips.h"
+#include "betting/frmcheck.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+constexpr int kQxc = 229;
+
+QString cell(QTableView* view, int row, int column) {
+    return view->model()->index(row, column).data().toString();
+}
+
+QString header(QTableView* view, int column) {
+    return view->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+class frmcheckTest : public ::testing::Test {
+protected:
+    frmcheckTest() {
+        program.addDraw(kQxc, 2026029, QStringLiteral("7654321"));
+        program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
+        program.addDraw(230, 2026050, QStringLiteral("0000000"));
+        const SavedSlips slips(program.databasePath());
+        slips.add(QStringLiteral("week-2026-3-5"), QStringLiteral("0000000,"));
+        slips.add(QStringLiteral("other-2026-3-6"), QStringLiteral("1111111,"));
+        slips.add(QStringLiteral("week-2026-3-5"), QStringLiteral("1234567,1230567,0004000,"));
+    }
+
+    void load(frmcheck& window, const QString& name) {
+        window.Combo1->setEditText(name);
+        QTest::mouseClick(window.Command2, Qt::LeftButton);
+    }
+
+    TempProgramFolder program;
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace
+
+TEST_F(frmcheckTest, OpensWithTheLatestIssueTheSlipNamesAndTheDrawsNewestFirst) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("中奖查询"));
+    EXPECT_EQ(window.Text1->text(), QStringLiteral("2026030"));
+    EXPECT_TRUE(window.Text2->text().isEmpty());
+    EXPECT_TRUE(window.Text3->toPlainText().isEmpty());
+    ASSERT_EQ(window.Combo1->count(), 3);
+    EXPECT_EQ(window.Combo1->itemText(0), QStringLiteral("week-2026-3-5"));
+    EXPECT_EQ(window.Combo1->itemText(1), QStringLiteral("other-2026-3-6"));
+    EXPECT_TRUE(window.Combo1->currentText().isEmpty());
+
+    ASSERT_EQ(window.ListView1->model()->rowCount(), 2);
+    EXPECT_EQ(header(window.ListView1, 0), QStringLiteral("期号"));
+    EXPECT_EQ(header(window.ListView1, 1), QStringLiteral("开奖结果"));
+    EXPECT_EQ(cell(window.ListView1, 0, 0), QStringLiteral("2026030"));
+    EXPECT_EQ(cell(window.ListView1, 0, 1), QStringLiteral("1234567"));
+    EXPECT_EQ(cell(window.ListView1, 1, 2), QStringLiteral("2026029"));
+    EXPECT_TRUE(window.ListView1->isColumnHidden(2));
+    EXPECT_EQ(window.ListView2->model()->columnCount(), 0);
+}
+
+TEST_F(frmcheckTest, LoadsTheNewestSlipOfTheNameAndGradesItAgainstTheIssue) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    load(window, QStringLiteral("  week-2026-3-5 "));
+    ASSERT_EQ(window.ListView2->model()->rowCount(), 3);
+    EXPECT_EQ(header(window.ListView2, 0), QStringLiteral("注号"));
+    EXPECT_EQ(cell(window.ListView2, 2, 0), QStringLiteral("3"));
+    EXPECT_EQ(cell(window.ListView2, 2, 1), QStringLiteral("0004000"));
+
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    EXPECT_EQ(window.Text2->text(), QStringLiteral("1234567"));
+    const QString win = QStringLiteral(
+        "恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 1 注\n\n"
+        "恭喜您,已中了 四等奖！\n中奖号码是 1230567\n在投注单的第 2 注\n\n");
+    EXPECT_EQ(window.Text3->toPlainText(), win);
+
+    // The drawn number found stays in use, whatever the issue box says now.
+    window.Text1->setText(QStringLiteral("x"));
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    EXPECT_EQ(window.Text3->toPlainText(), win + win);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(frmcheckTest, ShortKeyKeepsTheSlipAndUnknownNameEmptiesIt) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    load(window, QStringLiteral("week-2026-3-5"));
+    load(window, QStringLiteral(" ab "));
+    EXPECT_EQ(window.ListView2->model()->rowCount(), 3);
+    load(window, QStringLiteral("nothing-2026-1-1"));
+    EXPECT_EQ(window.ListView2->model()->columnCount(), 2);
+    EXPECT_EQ(window.ListView2->model()->rowCount(), 0);
+}
+
+TEST_F(frmcheckTest, BadIssueIsReportedTitledTavrex) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    window.Text1->clear();
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("期号不能为空！"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex"));
+    EXPECT_TRUE(window.Text3->toPlainText().isEmpty());
+
+    // With no slip loaded a valid issue still fills in the drawn number.
+    window.Text1->setText(QStringLiteral("2026029"));
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    EXPECT_EQ(window.Text2->text(), QStringLiteral("7654321"));
+    EXPECT_EQ(window.Text3->toPlainText(), QStringLiteral("祝下次好运！"));
+}
+
+TEST(frmcheck, MissingDatabaseOpensEmpty) {
+    TempProgramFolder program(TempProgramFolder::Database::Missing);
+    ScriptedDialogs dialogs;
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    EXPECT_TRUE(window.Text1->text().isEmpty());
+    EXPECT_EQ(window.Combo1->count(), 0);
+    EXPECT_EQ(window.ListView1->model()->rowCount(), 0);
+    EXPECT_EQ(window.ListView1->model()->columnCount(), 3);
+}
