@@ -31,6 +31,7 @@ AnalysisTableWindow::AnalysisTableWindow(DrawDatabase database, int typeId,
     // The tab strip: the tabs over a framed page that holds the one list of both tabs.
     TabStrip1 = new QTabBar(this);
     TabStrip1->setDrawBase(false);
+    TabStrip1->setExpanding(false);
     for (const AnalysisTableKind kind : tabs_) TabStrip1->addTab(tabCaption(kind));
     const QRect strip = twips::rect(120, 840, 10695, 6615);
     const int tabHeight = TabStrip1->sizeHint().height();

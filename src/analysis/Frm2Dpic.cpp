@@ -1,11 +1,11 @@
 #include "Frm2Dpic.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPainter>
 #include <QRadialGradient>
@@ -74,7 +74,9 @@ QChart* curveChart(const CurveChart& curve) {
     }
     const int count = static_cast<int>(curve.points.size());
     series->setLightMarker(redBall());
-    series->setMarkerSize(count <= kMostLabelledPoints ? kMarkerPixels : 5);
+    series->setMarkerSize(count <= kMostLabelledPoints       ? kMarkerPixels
+                          : count <= 2 * kMostLabelledPoints ? 6
+                                                             : 3);
     series->setPointLabelsVisible(count <= kMostLabelledPoints);
     series->setPointLabelsFormat(QStringLiteral("@yPoint"));
     series->setPointLabelsClipping(false);
@@ -87,14 +89,16 @@ QChart* curveChart(const CurveChart& curve) {
     rows->setRange(0.5, std::max(count, 1) + 0.5);
     rows->setTickType(QValueAxis::TicksDynamic);
     rows->setTickAnchor(0);
-    rows->setTickInterval(tickStep(std::max(count, 1), 25));
+    rows->setTickInterval(tickStep(std::max(count, 1), 15));
     rows->setLabelFormat(QStringLiteral("%d"));
     rows->setLabelsVisible(count > 0);
     rows->setGridLineVisible(false);
+    rows->setTruncateLabels(false);
     chart->addAxis(rows, Qt::AlignBottom);
 
     auto* values = new QValueAxis;
     values->setLabelFormat(QStringLiteral("%d"));
+    values->setTruncateLabels(false);
     values->setTickType(QValueAxis::TicksDynamic);
     values->setTickAnchor(0);
     if (curve.axis) {
@@ -117,15 +121,15 @@ QChart* barChart(const BarChart& bars) {
     auto* set = new QBarSet(bars.title);
     set->setColor(QColor(0, 110, 200));
     set->setLabelColor(Qt::black);
-    QStringList labels;
     int highest = 0;
     for (const Bar& bar : bars.bars) {
         set->append(bar.count);
-        labels << bar.label;
         highest = std::max(highest, bar.count);
     }
+    // Many bars are narrow: their counts and labels stand upright.
+    const bool narrow = bars.bars.size() > 20;
     QFont labelFont = set->labelFont();
-    labelFont.setPointSize(bars.bars.size() > 20 ? 6 : 8);
+    labelFont.setPointSize(narrow ? 7 : 8);
     set->setLabelFont(labelFont);
     auto* series = new QBarSeries;
     series->append(set);
@@ -133,22 +137,31 @@ QChart* barChart(const BarChart& bars) {
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
+    if (narrow) series->setLabelsAngle(-90);
     chart->addSeries(series);
 
-    auto* categories = new QBarCategoryAxis;
-    categories->append(labels);
+    // One label under every bar, its value; a category axis would drop the first and the last label.
+    auto* categories = new QValueAxis;
+    categories->setRange(-0.5, static_cast<double>(bars.bars.size()) - 0.5);
+    categories->setTickType(QValueAxis::TicksDynamic);
+    categories->setTickAnchor(0);
+    categories->setTickInterval(1);
+    categories->setLabelFormat(QStringLiteral("%d"));
     categories->setGridLineVisible(false);
-    if (bars.bars.size() > 20) {
+    categories->setTruncateLabels(false);
+    if (narrow) {
         QFont font = categories->labelsFont();
         font.setPointSize(7);
         categories->setLabelsFont(font);
+        categories->setLabelsAngle(-90);
     }
     chart->addAxis(categories, Qt::AlignBottom);
 
     auto* values = new QValueAxis;
     values->setLabelFormat(QStringLiteral("%d"));
+    values->setTruncateLabels(false);
     // Room above the highest bar for its count.
-    values->setRange(0, std::max(1.0, highest * 1.08));
+    values->setRange(0, std::max(1.0, highest * (narrow ? 1.15 : 1.08)));
     values->applyNiceNumbers();
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(categories);
@@ -178,10 +191,14 @@ Frm2Dpic::Frm2Dpic(DrawDatabase database, int typeId, int refChartId, QWidget* p
 
     auto* types = new QGroupBox(QStringLiteral("类型选择"), this);
     twips::place(types, 6600, 120, 4335, 615);
+    auto* row = new QHBoxLayout(types);
+    row->setContentsMargins(twips::toPixels(720), 0, 0, 2);
+    row->setSpacing(twips::toPixels(240));
     Option1 = new QRadioButton(QStringLiteral("统计期数曲线图"), types);
-    twips::place(Option1, 840, 240, 1695, 255);
     Option2 = new QRadioButton(QStringLiteral("统计次数柱状图"), types);
-    twips::place(Option2, 2640, 240, 1575, 255);
+    row->addWidget(Option1);
+    row->addWidget(Option2);
+    row->addStretch();
     {
         const QSignalBlocker block(Option1);
         Option1->setChecked(true);

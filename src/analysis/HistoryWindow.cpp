@@ -1,6 +1,7 @@
 #include "HistoryWindow.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScreen>
@@ -20,9 +21,12 @@ HistoryWindow::RangeFrame HistoryWindow::addRangeFrame(int widthTwips, std::func
     RangeFrame frame;
     frame.frame = new QGroupBox(QStringLiteral("范围选择"), this);
     twips::place(frame.frame, 120, 120, widthTwips, 615);
-    const auto option = [&](const QString& caption, int left, int width, DrawRange range) {
+    auto* row = new QHBoxLayout(frame.frame);
+    row->setContentsMargins(twips::toPixels(600), 0, 0, 2);
+    row->setSpacing(twips::toPixels(360));
+    const auto option = [&](const QString& caption, DrawRange range) {
         auto* button = new QRadioButton(caption, frame.frame);
-        twips::place(button, left, 240, width, 255);
+        row->addWidget(button);
         connect(button, &QRadioButton::toggled, this, [this, range, onRangeChosen](bool checked) {
             if (!checked) return;
             range_ = range;
@@ -30,10 +34,11 @@ HistoryWindow::RangeFrame HistoryWindow::addRangeFrame(int widthTwips, std::func
         });
         return button;
     };
-    frame.latest50 = option(QStringLiteral("最近50期"), 720, 1095, DrawRange::Latest50);
-    frame.latest100 = option(QStringLiteral("最近100期"), 2280, 1215, DrawRange::Latest100);
-    frame.latest200 = option(QStringLiteral("最近200期"), 3840, 1335, DrawRange::Latest200);
-    frame.all = option(QStringLiteral("全部"), 5400, 735, DrawRange::All);
+    frame.latest50 = option(QStringLiteral("最近50期"), DrawRange::Latest50);
+    frame.latest100 = option(QStringLiteral("最近100期"), DrawRange::Latest100);
+    frame.latest200 = option(QStringLiteral("最近200期"), DrawRange::Latest200);
+    frame.all = option(QStringLiteral("全部"), DrawRange::All);
+    row->addStretch();
     // Selected without running the handler: the window builds its view itself when it loads.
     const QSignalBlocker block(frame.latest100);
     frame.latest100->setChecked(true);
