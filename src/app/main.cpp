@@ -1,9 +1,19 @@
 #include <QApplication>
 
+#include "betting/frmMain.h"
 #include "platform/ApplicationStyle.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     applyApplicationFont(app);
-    return 0;
+    MessageBoxDialogs dialogs;
+    DesktopShell shell;
+    SystemClock clock;
+    frmMain window(ProgramFolder::ofApplication(), dialogs, shell, clock);
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,866 @@
+#include "FilterRun.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+// A decimal number as a user types it: sign, digits with an optional point, an optional exponent.
+bool isNumberText(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return pattern.match(text).hasMatch();
+}
+
+std::optional<double> readNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (!isNumberText(t)) return std::nullopt;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::int64_t clampToInt64(double v) {
+    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+int firstEmptyPosition(const CandidateTexts& positions) {
+    for (int p = 0; p < 7; ++p)
+        if (positions[p].isEmpty()) return p + 1;
+    return 0;
+}
+
+std::uint64_t betTotal(const CandidateTexts& positions) {
+    std::uint64_t total = 1;
+    for (const QString& text : positions) {
+        const auto n = static_cast<std::uint64_t>(text.size());
+        if (n == 0) return 0;
+        if (total > UINT64_MAX / n) {
+            total = UINT64_MAX;
+        } else {
+            total *= n;
+        }
+    }
+    return total;
+}
+
+QString messageTitle() {
+    return QStringLiteral("Tavrex(排列7)");
+}
+
+QString emptyPositionMessage(int position) {
+    static const char16_t* const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
+    if (position < 1 || position > 7) return {};
+    return QStringLiteral("请选择第") + QString::fromUtf16(names[position - 1]) +
+           QStringLiteral("位投注号码！");
+}
+
+QString continueQuestion() {
+    return QStringLiteral("选择投注号码超过10万，系统组号可能会比较慢！是否继续组号？");
+}
+
+QString tooManyBetsMessage() {
+    return QStringLiteral("投注号码过多，无法组号！");
+}
+
+std::optional<int> readBoundText(const QString& text) {
+    const auto value = readNumber(text);
+    if (!value) return std::nullopt;
+    const double rounded = std::nearbyint(*value);  // the default rounding: a half to the even neighbour
+    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::optional<IssueRange> readIssueRange(const QString& fromText, const QString& toText) {
+    const auto from = readNumber(fromText);
+    const auto to = readNumber(toText);
+    if (!from || !to) return std::nullopt;
+    return IssueRange{clampToInt64(std::ceil(*from)), clampToInt64(std::floor(*to))};
+}
+
+// The fast run. Bets are enumerated as a tree (position 1 at the root, position 7 at the leaves). Each node
+// carries the partial values of every indicator over its fixed positions; tables computed once per run give,
+// for every depth, the least and greatest amount the remaining positions can add. A row whose possible range
+// lies inside its bounds is settled for the whole subtree, one whose range misses them drops the subtree,
+// and a subtree with every row settled is listed without further tests. At a leaf every range is exact, so
+// the kept bets are exactly those that pass every row. The first levels are split into tasks that run on all
+// cores; their lists are joined in task order, which is the enumeration order.
+namespace {
+
+constexpr int kPositions = 7;
+constexpr int kNoDigit = 10;  // class of a character without a digit value
+constexpr int kNoClass = 11;  // "no previous position" at the root
+constexpr int kClasses = 12;
+
+int classOf(char16_t c) {
+    return c >= u'0' && c <= u'9' ? c - u'0' : kNoDigit;
+}
+int valueOf(int cls) {
+    return cls < kNoDigit ? cls : 0;
+}  // a character without a digit value counts as 0
+bool isPrimeDigit(int v) {
+    return v == 2 || v == 3 || v == 5 || v == 7;
+}
+
+// Sums of a term per position.
+enum Additive {
+    ASum,
+    AOdd,
+    APrime,
+    ASmall,
+    ANew,
+    AIsolated,
+    ALeft,
+    ARight,
+    ADiagonal,
+    AOmission,
+    AdditiveCount
+};
+// Sums of a term per neighbour pair.
+enum Pair { PConsecutive, PGap, PBreak, PairCount };
+// Class runs, in the order of the run rows' indicators.
+enum RunClass { RBig, RSmall, ROdd, REven, RPrime, RunClassCount };
+
+bool inRunClass(int k, int cls) {
+    const int v = valueOf(cls);
+    switch (k) {
+        case RBig:
+            return v >= 5;
+        case RSmall:
+            return v < 5;
+        case ROdd:
+            return v % 2 == 1;
+        case REven:
+            return v % 2 == 0;
+        default:
+            return isPrimeDigit(v);
+    }
+}
+
+int pairTerm(int a, int b, int k) {
+    if (a == kNoClass) return 0;
+    const bool digits = a < kNoDigit && b < kNoDigit;
+    const int gap = digits ? std::abs(a - b) : 0;
+    switch (k) {
+        case PConsecutive:
+            return digits && gap == 1 ? 1 : 0;
+        case PGap:
+            return gap;
+        default:
+            return !digits || a != b ? 1 : 0;
+    }
+}
+
+std::uint32_t bit(FilterRow row) {
+    return 1u << filterRowNumber(row);
+}
+
+struct Symbol {
+    char16_t ch = 0;
+    std::uint8_t cls = 0;
+    std::uint8_t bankerBit = 0;
+    std::uint32_t code = 0;  // alphabet index times the position's stride
+    std::array<std::int32_t, AdditiveCount> add{};
+};
+
+struct Position {
+    std::vector<Symbol> symbols;            // the alphabet, ascending
+    std::vector<std::uint32_t> symbolOf;    // per character of the text, its symbol
+    std::array<bool, kClasses> hasClass{};  // classes present in the alphabet
+};
+
+struct State {
+    std::array<std::int32_t, AdditiveCount> add{};
+    std::array<std::int32_t, PairCount> pair{};
+    std::array<std::uint8_t, RunClassCount> runCur{}, runMax{};
+    std::uint8_t lastCls = kNoClass;
+    std::uint8_t repCur = 0, repMax = 0;
+    std::uint8_t banker = 0;
+    char16_t maxCh = 0, minCh = 0;
+    std::uint16_t once = 0, twice = 0, seen = 0, diffs = 0;
+    std::uint32_t code = 0;
+};
+
+using Codes = BetCodes;
+
+class Engine {
+public:
+    explicit Engine(const FilterRunInput& input);
+
+    bool dropsEverything() const { return dropsAll_; }
+    std::uint64_t total() const { return total_; }
+    bool inTextOrder() const { return inTextOrder_; }
+    BetList::Alphabets alphabets() const;
+
+    // Tasks: the index tuples of the first splitDepth positions, in enumeration order.
+    void chooseSplit(std::uint64_t wantedTasks);
+    std::uint64_t taskCount() const { return taskCount_; }
+    void runTask(std::uint64_t task, Codes& out, std::atomic<std::uint64_t>& done) const;
+
+private:
+    enum class Verdict { Fail, Settled, Open };
+    struct Progress {
+        std::atomic<std::uint64_t>& shared;
+        std::uint64_t local = 0;
+        void add(std::uint64_t n) {
+            local += n;
+            if (local >= (1u << 16)) flush();
+        }
+        void flush() {
+            shared.fetch_add(local, std::memory_order_relaxed);
+            local = 0;
+        }
+    };
+
+    void extend(const State& s, const Symbol& y, State& t) const;
+    Verdict judge(const State& s, int depth, std::uint32_t& open) const;
+    void range(FilterRow row, const State& s, int d, int& lo, int& hi) const;
+    void narrow(const State& t, int depth, std::size_t& eb, std::size_t& ee) const;
+    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Codes& out,
+               Progress& progress) const;
+    void listAll(int depth, std::uint32_t base, Codes& out) const;
+
+    void buildPositions(const FilterRunInput& input);
+    void buildRows(const FilterRunInput& input);
+    void buildSuffixTables();
+
+    std::array<std::u16string, kPositions> texts_;
+    std::array<Position, kPositions> positions_;
+    std::array<std::uint64_t, kPositions + 1> subtreeSize_{};  // bets under a node of each depth
+    std::array<std::uint64_t, kPositions + 1> codeSpan_{};     // codes under a node of each depth
+    std::uint64_t total_ = 0;
+    bool inTextOrder_ = true;
+    bool dropsAll_ = false;
+
+    std::uint32_t rowsInForce_ = 0;  // bits by row number
+    std::array<int, FilterRowCount + 1> lo_{}, hi_{};
+    int wantedParity_ = 1;
+    std::uint8_t bankerFull_ = 0;
+    int latestLength_ = 0;
+    std::vector<std::uint32_t> excluded_;  // codes of the drawn numbers of the range, ascending
+
+    // Suffix tables, per depth d: what positions d to 7 can still add.
+    std::array<std::array<std::int32_t, AdditiveCount>, kPositions + 1> addMin_{}, addMax_{};
+    std::array<std::array<std::array<std::int32_t, PairCount>, kClasses>, kPositions + 1> pairMin_{},
+        pairMax_{};
+    std::array<std::array<std::uint8_t, RunClassCount>, kPositions + 1> canCont_{}, canWithin_{}, mustCont_{},
+        mustWithin_{};
+    std::array<std::array<std::uint8_t, kNoDigit>, kPositions + 1> repeatCont_{};
+    std::array<std::uint8_t, kPositions + 1> repeatWithin_{};
+    std::array<char16_t, kPositions + 1> maxOfMax_{}, maxOfMin_{}, minOfMin_{}, minOfMax_{};
+    std::array<bool, kPositions + 1> parityFixed_{};
+    std::array<int, kPositions + 1> parityOfRest_{};
+    std::array<std::uint8_t, kPositions + 1> bankerOfRest_{};
+    std::array<std::uint16_t, 1024 * kNoDigit> diffTable_{};
+
+    // Listing whole subtrees: the suffix codes of the last positions, in enumeration order.
+    int tailDepth_ = kPositions;
+    std::array<std::vector<std::uint32_t>, kPositions + 1> tail_;
+
+    int splitDepth_ = 0;
+    std::uint64_t taskCount_ = 1;
+};
+
+Engine::Engine(const FilterRunInput& input) {
+    total_ = betTotal(input.positions);
+    if (total_ == 0 || total_ > LargestListableBetTotal) {
+        dropsAll_ = true;
+        return;
+    }
+    buildRows(input);
+    buildPositions(input);
+    if (dropsAll_) return;
+    buildSuffixTables();
+}
+
+void Engine::buildRows(const FilterRunInput& input) {
+    const FilterSettings& s = input.settings;
+    for (const FilterRowInfo& info : filterRowInfos()) {
+        if (info.kind != FilterRowKind::Bounds || !s[info.row].enabled) continue;
+        const auto lo = readBoundText(s[info.row].minimum);
+        const auto hi = readBoundText(s[info.row].maximum);
+        if (!lo || !hi || *lo > *hi) {
+            dropsAll_ = true;  // the row drops every bet that reaches it
+            return;
+        }
+        rowsInForce_ |= bit(info.row);
+        lo_[filterRowNumber(info.row)] = *lo;
+        hi_[filterRowNumber(info.row)] = *hi;
+    }
+    if (s[FilterRow::DigitSumParity].enabled) {
+        rowsInForce_ |= bit(FilterRow::DigitSumParity);
+        wantedParity_ = s.parity == DigitSumParity::Odd ? 1 : 0;
+    }
+    if (!input.bankerDigits.isEmpty()) {
+        if (input.bankerDigits.size() > 7) {
+            dropsAll_ = true;  // the banker test fails for a banker text of more than seven characters
+            return;
+        }
+        rowsInForce_ |= bit(FilterRow::BankerDigits);
+    }
+    if (s[FilterRow::DrawnNumberExclusion].enabled) {
+        const FilterCondition& c = s[FilterRow::DrawnNumberExclusion];
+        if (!readIssueRange(c.minimum, c.maximum)) dropsAll_ = true;
+    }
+}
+
+void Engine::buildPositions(const FilterRunInput& input) {
+    const FilterSettings& s = input.settings;
+    std::u16string banker = input.bankerDigits.toStdU16String();
+    std::sort(banker.begin(), banker.end());
+    banker.erase(std::unique(banker.begin(), banker.end()), banker.end());
+    bankerFull_ = static_cast<std::uint8_t>((1u << banker.size()) - 1);
+
+    const std::u16string latest = input.latestDraw.toStdU16String();
+    latestLength_ = static_cast<int>(latest.size());
+    std::array<bool, 10> inLatest{};
+    for (char16_t c : latest) inLatest[static_cast<std::size_t>(valueOf(classOf(c)))] = true;
+    const auto latestHas = [&](int v) { return v >= 0 && v <= 9 && inLatest[static_cast<std::size_t>(v)]; };
+
+    PositionOmission omission;
+    if ((rowsInForce_ & bit(FilterRow::OmissionTotal)) && input.positionOmission)
+        omission = input.positionOmission();
+
+    BetList::Alphabets alphabets;
+    for (int p = 0; p < kPositions; ++p) {
+        texts_[p] = input.positions[p].toStdU16String();
+        alphabets[p] = texts_[p];
+        std::sort(alphabets[p].begin(), alphabets[p].end());
+        alphabets[p].erase(std::unique(alphabets[p].begin(), alphabets[p].end()), alphabets[p].end());
+        inTextOrder_ = inTextOrder_ && std::is_sorted(texts_[p].begin(), texts_[p].end());
+    }
+    const auto radices = BetList::radicesFor(alphabets);
+    std::array<std::uint64_t, kPositions> stride{};
+    codeSpan_[kPositions] = 1;
+    for (int p = kPositions - 1; p >= 0; --p) {
+        stride[p] = codeSpan_[p + 1];
+        codeSpan_[p] = codeSpan_[p + 1] * radices[p];
+    }
+    subtreeSize_[kPositions] = 1;
+    for (int p = kPositions - 1; p >= 0; --p) subtreeSize_[p] = subtreeSize_[p + 1] * texts_[p].size();
+
+    for (int p = 0; p < kPositions; ++p) {
+        Position& pos = positions_[p];
+        const std::u16string& a = alphabets[p];
+        pos.symbols.resize(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            Symbol& y = pos.symbols[i];
+            y.ch = a[i];
+            y.cls = static_cast<std::uint8_t>(classOf(a[i]));
+            const auto b = std::lower_bound(banker.begin(), banker.end(), a[i]);
+            y.bankerBit =
+                b != banker.end() && *b == a[i] ? static_cast<std::uint8_t>(1u << (b - banker.begin())) : 0;
+            y.code = static_cast<std::uint32_t>(i * stride[p]);
+            const int v = valueOf(y.cls);
+            y.add[ASum] = v;
+            y.add[AOdd] = v % 2;
+            y.add[APrime] = isPrimeDigit(v) ? 1 : 0;
+            y.add[ASmall] = v < 5 ? 1 : 0;
+            y.add[ANew] = latestHas(v) ? 1 : 0;
+            y.add[AIsolated] = latestHas(v - 1) || latestHas(v) || latestHas(v + 1) ? 1 : 0;
+            y.add[ALeft] = latestHas(v + 1) ? 1 : 0;
+            y.add[ARight] = latestHas(v - 1) ? 1 : 0;
+            y.add[ADiagonal] = latestHas(v + 1) || latestHas(v - 1) ? 1 : 0;
+            y.add[AOmission] =
+                y.cls < kNoDigit ? omission.cells[static_cast<std::size_t>(10 * p + y.cls)] : 0;
+            pos.hasClass[y.cls] = true;
+        }
+        pos.symbolOf.resize(texts_[p].size());
+        for (std::size_t i = 0; i < texts_[p].size(); ++i)
+            pos.symbolOf[i] =
+                static_cast<std::uint32_t>(std::lower_bound(a.begin(), a.end(), texts_[p][i]) - a.begin());
+    }
+
+    const FilterCondition& exclusion = s[FilterRow::DrawnNumberExclusion];
+    if (exclusion.enabled && input.drawnNumbersInRange) {
+        const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
+        for (const QString& number : input.drawnNumbersInRange(issues->lowest, issues->highest)) {
+            if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
+            std::uint64_t code = 0;
+            bool listed = true;
+            for (int p = 0; p < kPositions && listed; ++p) {
+                const auto& a = alphabets[p];
+                const auto at = std::lower_bound(a.begin(), a.end(), number[p].unicode());
+                listed = at != a.end() && *at == number[p].unicode();
+                code += static_cast<std::uint64_t>(at - a.begin()) * stride[p];
+            }
+            if (listed) excluded_.push_back(static_cast<std::uint32_t>(code));
+        }
+        std::sort(excluded_.begin(), excluded_.end());
+        excluded_.erase(std::unique(excluded_.begin(), excluded_.end()), excluded_.end());
+    }
+}
+
+BetList::Alphabets Engine::alphabets() const {
+    BetList::Alphabets a;
+    for (int p = 0; p < kPositions; ++p)
+        for (const Symbol& y : positions_[p].symbols) a[p].push_back(y.ch);
+    return a;
+}
+
+void Engine::buildSuffixTables() {
+    parityFixed_[kPositions] = true;
+    for (int d = kPositions - 1; d >= 0; --d) {
+        const Position& pos = positions_[d];
+        for (int a = 0; a < AdditiveCount; ++a) {
+            std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+            for (const Symbol& y : pos.symbols) {
+                lo = std::min(lo, y.add[a]);
+                hi = std::max(hi, y.add[a]);
+            }
+            addMin_[d][a] = addMin_[d + 1][a] + lo;
+            addMax_[d][a] = addMax_[d + 1][a] + hi;
+        }
+        for (int prev = 0; prev < kClasses; ++prev)
+            for (int k = 0; k < PairCount; ++k) {
+                std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int c = 0; c < kNoClass; ++c) {
+                    if (!pos.hasClass[c]) continue;
+                    lo = std::min(lo, pairTerm(prev, c, k) + pairMin_[d + 1][c][k]);
+                    hi = std::max(hi, pairTerm(prev, c, k) + pairMax_[d + 1][c][k]);
+                }
+                pairMin_[d][prev][k] = lo;
+                pairMax_[d][prev][k] = hi;
+            }
+        for (int k = 0; k < RunClassCount; ++k) {
+            bool can = false, must = true;
+            for (int c = 0; c < kNoClass; ++c) {
+                if (!pos.hasClass[c]) continue;
+                can = can || inRunClass(k, c);
+                must = must && inRunClass(k, c);
+            }
+            canCont_[d][k] = can ? canCont_[d + 1][k] + 1 : 0;
+            mustCont_[d][k] = must ? mustCont_[d + 1][k] + 1 : 0;
+            canWithin_[d][k] = std::max(canWithin_[d + 1][k], canCont_[d][k]);
+            mustWithin_[d][k] = std::max(mustWithin_[d + 1][k], mustCont_[d][k]);
+        }
+        repeatWithin_[d] = repeatWithin_[d + 1];
+        for (int digit = 0; digit < kNoDigit; ++digit) {
+            repeatCont_[d][digit] = pos.hasClass[digit] ? repeatCont_[d + 1][digit] + 1 : 0;
+            repeatWithin_[d] = std::max(repeatWithin_[d], repeatCont_[d][digit]);
+        }
+        const char16_t first = pos.symbols.front().ch, last = pos.symbols.back().ch;
+        const bool end = d == kPositions - 1;
+        maxOfMax_[d] = end ? last : std::max(last, maxOfMax_[d + 1]);
+        maxOfMin_[d] = end ? first : std::max(first, maxOfMin_[d + 1]);
+        minOfMin_[d] = end ? first : std::min(first, minOfMin_[d + 1]);
+        minOfMax_[d] = end ? last : std::min(last, minOfMax_[d + 1]);
+        bool odd = false, even = false;
+        std::uint8_t banker = 0;
+        for (const Symbol& y : pos.symbols) {
+            (y.add[ASum] % 2 ? odd : even) = true;
+            banker |= y.bankerBit;
+        }
+        parityFixed_[d] = parityFixed_[d + 1] && !(odd && even);
+        parityOfRest_[d] = (parityOfRest_[d + 1] + (odd ? 1 : 0)) % 2;
+        bankerOfRest_[d] = bankerOfRest_[d + 1] | banker;
+    }
+    for (int c = 0; c < kNoDigit; ++c)
+        for (int seen = 0; seen < 1024; ++seen) {
+            std::uint16_t diffs = 0;
+            for (int e = 0; e < kNoDigit; ++e)
+                if (seen & (1 << e)) diffs |= static_cast<std::uint16_t>(1u << std::abs(c - e));
+            diffTable_[static_cast<std::size_t>(c * 1024 + seen)] = diffs;
+        }
+
+    std::uint64_t size = 1;
+    tailDepth_ = kPositions;
+    while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 4096)
+        size *= texts_[--tailDepth_].size();
+    tail_[kPositions] = {0};
+    for (int d = kPositions - 1; d >= tailDepth_; --d) {
+        tail_[d].clear();
+        for (std::uint32_t symbol : positions_[d].symbolOf)
+            for (std::uint32_t rest : tail_[d + 1])
+                tail_[d].push_back(positions_[d].symbols[symbol].code + rest);
+    }
+}
+
+void Engine::extend(const State& s, const Symbol& y, State& t) const {
+    for (int a = 0; a < AdditiveCount; ++a) t.add[a] = s.add[a] + y.add[a];
+    const int c = y.cls;
+    for (int k = 0; k < PairCount; ++k) t.pair[k] = s.pair[k] + pairTerm(s.lastCls, c, k);
+    for (int k = 0; k < RunClassCount; ++k) {
+        t.runCur[k] = inRunClass(k, c) ? static_cast<std::uint8_t>(s.runCur[k] + 1) : 0;
+        t.runMax[k] = std::max(s.runMax[k], t.runCur[k]);
+    }
+    t.repCur = c < kNoDigit ? static_cast<std::uint8_t>(s.lastCls == c ? s.repCur + 1 : 1) : 0;
+    t.repMax = std::max(s.repMax, t.repCur);
+    t.lastCls = static_cast<std::uint8_t>(c);
+    const bool first = s.lastCls == kNoClass;
+    t.maxCh = first ? y.ch : std::max(s.maxCh, y.ch);
+    t.minCh = first ? y.ch : std::min(s.minCh, y.ch);
+    if (c < kNoDigit) {
+        const auto b = static_cast<std::uint16_t>(1u << c);
+        t.twice = s.twice | (s.once & b);
+        t.once = s.once | b;
+        t.diffs = s.diffs | diffTable_[static_cast<std::size_t>(c * 1024 + s.seen)];
+        t.seen = s.seen | b;
+    } else {
+        t.twice = s.twice;
+        t.once = s.once;
+        t.diffs = s.diffs;
+        t.seen = s.seen;
+    }
+    t.banker = s.banker | y.bankerBit;
+    t.code = s.code + y.code;
+}
+
+// The least and greatest value a row's indicator can take in the subtree of a node at depth d.
+void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const {
+    const auto additive = [&](Additive a) {
+        lo = s.add[a] + addMin_[d][a];
+        hi = s.add[a] + addMax_[d][a];
+    };
+    const auto pair = [&](Pair k) {
+        lo = s.pair[k] + pairMin_[d][s.lastCls][k];
+        hi = s.pair[k] + pairMax_[d][s.lastCls][k];
+    };
+    const auto run = [&](RunClass k) {
+        lo = std::max<int>({s.runMax[k], s.runCur[k] + mustCont_[d][k], mustWithin_[d][k]});
+        hi = std::max<int>({s.runMax[k], s.runCur[k] + canCont_[d][k], canWithin_[d][k]});
+    };
+    const int rest = kPositions - d;
+    switch (row) {
+        case FilterRow::OddCount:
+            return additive(AOdd);
+        case FilterRow::DigitSum:
+            return additive(ASum);
+        case FilterRow::PrimeCount:
+            return additive(APrime);
+        case FilterRow::SmallCount:
+            return additive(ASmall);
+        case FilterRow::ConsecutiveCount:
+            return pair(PConsecutive);
+        case FilterRow::NewCount:  // the latest draw's length less the positions found in it, at least 0
+            additive(ANew);
+            std::tie(lo, hi) = std::pair(std::max(0, latestLength_ - hi), std::max(0, latestLength_ - lo));
+            return;
+        case FilterRow::IsolatedCount:
+            additive(AIsolated);
+            std::tie(lo, hi) = std::pair(kPositions - hi, kPositions - lo);
+            return;
+        case FilterRow::LeftDiagonalCount:
+            return additive(ALeft);
+        case FilterRow::RightDiagonalCount:
+            return additive(ARight);
+        case FilterRow::DiagonalCount:
+            return additive(ADiagonal);
+        case FilterRow::Span: {
+            // The span reads the largest and smallest character; either being no digit gives no value (0).
+            const char16_t maxLo = d == kPositions ? s.maxCh
+                                   : d == 0        ? maxOfMin_[d]
+                                                   : std::max(s.maxCh, maxOfMin_[d]);
+            const char16_t maxHi = d == kPositions ? s.maxCh
+                                   : d == 0        ? maxOfMax_[d]
+                                                   : std::max(s.maxCh, maxOfMax_[d]);
+            const char16_t minLo = d == kPositions ? s.minCh
+                                   : d == 0        ? minOfMin_[d]
+                                                   : std::min(s.minCh, minOfMin_[d]);
+            const char16_t minHi = d == kPositions ? s.minCh
+                                   : d == 0        ? minOfMax_[d]
+                                                   : std::min(s.minCh, minOfMax_[d]);
+            const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+            if (maxLo == maxHi && minLo == minHi) {
+                lo = hi = digit(maxLo) && digit(minLo) ? maxLo - minLo : 0;
+            } else if (digit(maxLo) && digit(maxHi) && digit(minLo) && digit(minHi)) {
+                lo = std::max(0, maxLo - minHi);
+                hi = maxHi - minLo;
+            } else {
+                lo = 0;
+                hi = 9;
+            }
+            return;
+        }
+        case FilterRow::OmissionTotal:
+            return additive(AOmission);
+        case FilterRow::LongestRepeat:
+            lo = s.repMax;
+            hi = std::max<int>({s.repMax, s.lastCls < kNoDigit ? s.repCur + repeatCont_[d][s.lastCls] : 0,
+                                repeatWithin_[d]});
+            return;
+        case FilterRow::LongestOddRun:
+            return run(ROdd);
+        case FilterRow::LongestEvenRun:
+            return run(REven);
+        case FilterRow::LongestPrimeRun:
+            return run(RPrime);
+        case FilterRow::LongestBigRun:
+            return run(RBig);
+        case FilterRow::LongestSmallRun:
+            return run(RSmall);
+        case FilterRow::RepeatedDigits: {
+            const int twice = std::popcount(s.twice);
+            const int once = std::popcount(static_cast<unsigned>(s.once & ~s.twice));
+            const int promoted = std::min(rest, once);
+            lo = twice;
+            hi = std::min(10, twice + promoted + (rest - promoted) / 2);
+            return;
+        }
+        case FilterRow::SumLastDigit: {
+            additive(ASum);
+            if (hi - lo >= 10 || lo % 10 > hi % 10) {
+                lo = 0;
+                hi = 9;
+            } else {
+                lo %= 10;
+                hi %= 10;
+            }
+            return;
+        }
+        case FilterRow::NeighbourGapSum:
+            return pair(PGap);
+        case FilterRow::BreakPoints:
+            return pair(PBreak);
+        case FilterRow::AcValue: {
+            const int known = std::popcount(s.diffs);
+            lo = known;
+            hi = std::min(10, known + rest * d + rest * (rest - 1) / 2);
+            return;
+        }
+        default:
+            lo = hi = 0;
+            return;
+    }
+}
+
+// Settles the open rows of a node at depth d: Fail when one drops every bet below it, otherwise clears the
+// rows every bet below it passes.
+Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const {
+    for (std::uint32_t rows = open; rows != 0; rows &= rows - 1) {
+        const int n = std::countr_zero(rows);
+        const auto row = static_cast<FilterRow>(n);
+        if (row == FilterRow::DigitSumParity) {
+            if (!parityFixed_[d]) continue;
+            if ((s.add[ASum] + parityOfRest_[d]) % 2 != wantedParity_) return Verdict::Fail;
+        } else if (row == FilterRow::BankerDigits) {
+            const std::uint8_t missing = bankerFull_ & ~s.banker;
+            if (missing != 0) {
+                if ((missing & ~bankerOfRest_[d]) != 0 || std::popcount(missing) > kPositions - d)
+                    return Verdict::Fail;
+                continue;
+            }
+        } else {
+            int lo = 0, hi = 0;
+            range(row, s, d, lo, hi);
+            if (hi < lo_[n] || lo > hi_[n]) return Verdict::Fail;
+            if (lo < lo_[n] || hi > hi_[n]) continue;
+        }
+        open &= ~(1u << n);
+    }
+    return open == 0 ? Verdict::Settled : Verdict::Open;
+}
+
+// The excluded codes within the subtree of t, a node at depth d: a sub-range of the parent's.
+void Engine::narrow(const State& t, int d, std::size_t& eb, std::size_t& ee) const {
+    if (eb == ee) return;
+    const auto first = excluded_.begin() + static_cast<std::ptrdiff_t>(eb);
+    const auto last = excluded_.begin() + static_cast<std::ptrdiff_t>(ee);
+    const auto from = std::lower_bound(first, last, t.code);
+    const auto to = std::lower_bound(from, last, static_cast<std::uint64_t>(t.code) + codeSpan_[d],
+                                     [](std::uint32_t a, std::uint64_t b) { return a < b; });
+    eb = static_cast<std::size_t>(from - excluded_.begin());
+    ee = static_cast<std::size_t>(to - excluded_.begin());
+}
+
+void Engine::listAll(int d, std::uint32_t base, Codes& out) const {
+    if (d >= tailDepth_) {
+        const std::vector<std::uint32_t>& tail = tail_[d];
+        const std::size_t n = out.size();
+        out.resize(n + tail.size());
+        std::uint32_t* to = out.data() + n;
+        for (std::size_t i = 0; i < tail.size(); ++i) to[i] = base + tail[i];
+        return;
+    }
+    const Position& pos = positions_[d];
+    for (std::uint32_t symbol : pos.symbolOf) listAll(d + 1, base + pos.symbols[symbol].code, out);
+}
+
+void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Codes& out,
+                   Progress& progress) const {
+    const Position& pos = positions_[d];
+    const std::uint64_t below = subtreeSize_[d + 1];
+    for (std::uint32_t symbol : pos.symbolOf) {
+        State t;
+        extend(s, pos.symbols[symbol], t);
+        std::uint32_t rows = open;
+        if (judge(t, d + 1, rows) == Verdict::Fail) {
+            progress.add(below);
+            continue;
+        }
+        std::size_t b = eb, e = ee;
+        narrow(t, d + 1, b, e);
+        if (rows == 0 && b == e) {
+            listAll(d + 1, t.code, out);
+            progress.add(below);
+        } else if (d + 1 == kPositions) {
+            progress.add(1);  // a leaf with an open range is a drawn number of the range: dropped
+        } else {
+            visit(d + 1, t, rows, b, e, out, progress);
+        }
+    }
+}
+
+void Engine::chooseSplit(std::uint64_t wantedTasks) {
+    splitDepth_ = 0;
+    taskCount_ = 1;
+    while (splitDepth_ < kPositions - 1 && taskCount_ < wantedTasks)
+        taskCount_ *= texts_[splitDepth_++].size();
+}
+
+void Engine::runTask(std::uint64_t task, Codes& out, std::atomic<std::uint64_t>& done) const {
+    Progress progress{done};
+    std::array<std::size_t, kPositions> index{};
+    for (int p = splitDepth_ - 1; p >= 0; --p) {
+        index[p] = task % texts_[p].size();
+        task /= texts_[p].size();
+    }
+    State s;
+    std::uint32_t open = rowsInForce_ & ~bit(FilterRow::DrawnNumberExclusion);
+    std::size_t eb = 0, ee = excluded_.size();
+    if (judge(s, 0, open) == Verdict::Fail) {
+        progress.add(subtreeSize_[splitDepth_]);
+        progress.flush();
+        return;
+    }
+    for (int d = 0; d < splitDepth_; ++d) {
+        State t;
+        extend(s, positions_[d].symbols[positions_[d].symbolOf[index[d]]], t);
+        if (judge(t, d + 1, open) == Verdict::Fail) {
+            progress.add(subtreeSize_[splitDepth_]);
+            progress.flush();
+            return;
+        }
+        narrow(t, d + 1, eb, ee);
+        s = t;
+    }
+    if (open == 0 && eb == ee) {
+        listAll(splitDepth_, s.code, out);
+        progress.add(subtreeSize_[splitDepth_]);
+    } else {
+        visit(splitDepth_, s, open, eb, ee, out, progress);
+    }
+    progress.flush();
+}
+
+// Sorts the kept bets by code, equal codes keeping their order, and returns the running numbers that go
+// with the sorted rows.
+std::vector<std::uint32_t> sortKeepingOrder(Codes& codes) {
+    const std::size_t n = codes.size();
+    std::vector<std::uint32_t> numbers(n);
+    for (std::size_t i = 0; i < n; ++i) numbers[i] = static_cast<std::uint32_t>(i + 1);
+    Codes codesTmp(n);
+    std::vector<std::uint32_t> numbersTmp(n);
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::size_t, 257> count{};
+        for (std::uint32_t c : codes) ++count[((c >> shift) & 255u) + 1];
+        if (count[((codes.empty() ? 0 : codes[0]) >> shift & 255u) + 1] == n) continue;  // one bucket only
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = count[(codes[i] >> shift) & 255u]++;
+            codesTmp[at] = codes[i];
+            numbersTmp[at] = numbers[i];
+        }
+        codes.swap(codesTmp);
+        numbers.swap(numbersTmp);
+    }
+    return numbers;
+}
+
+void joinInOrder(std::vector<Codes>& parts, Codes& all, unsigned threads) {
+    std::vector<std::size_t> offset(parts.size() + 1, 0);
+    for (std::size_t i = 0; i < parts.size(); ++i) offset[i + 1] = offset[i] + parts[i].size();
+    all.resize(offset.back());
+    const auto copyFrom = [&](unsigned worker) {
+        for (std::size_t i = worker; i < parts.size(); i += threads) {
+            std::copy(parts[i].begin(), parts[i].end(), all.begin() + static_cast<std::ptrdiff_t>(offset[i]));
+            Codes().swap(parts[i]);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < threads; ++w) pool.emplace_back(copyFrom, w);
+    copyFrom(0);
+    for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+    FilterRunResult result;
+    result.total = betTotal(input.positions);
+    if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
+
+    Engine engine(input);
+    if (engine.dropsEverything()) {
+        if (progress) progress(result.total, result.total);
+        return result;
+    }
+
+    // Small runs stay on the calling thread; starting threads would cost more than they save.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = result.total < 50000 ? 1u : std::min(cores, 64u);
+    engine.chooseSplit(threads == 1 ? 1 : 64ull * threads);
+    const std::uint64_t tasks = engine.taskCount();
+
+    std::vector<Codes> parts(static_cast<std::size_t>(tasks));
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> nextTask{0};
+    std::atomic<unsigned> running{threads};
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto work = [&] {
+        for (std::uint64_t t; (t = nextTask.fetch_add(1)) < tasks;) engine.runTask(t, parts[t], done);
+        if (running.fetch_sub(1) == 1) {
+            std::lock_guard lock(mutex);
+            finished.notify_all();
+        }
+    };
+    if (threads == 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        pool.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work);
+        {
+            std::unique_lock lock(mutex);
+            std::uint64_t shown = 0;
+            while (!finished.wait_for(lock, std::chrono::milliseconds(20),
+                                      [&] { return running.load() == 0; })) {
+                const std::uint64_t now = done.load(std::memory_order_relaxed);
+                if (progress && now != shown) {
+                    lock.unlock();
+                    progress(now, result.total);
+                    lock.lock();
+                    shown = now;
+                }
+            }
+        }
+        for (std::thread& t : pool) t.join();
+    }
+
+    Codes codes;
+    if (parts.size() == 1) {
+        codes.swap(parts[0]);
+    } else {
+        joinInOrder(parts, codes, threads);
+    }
+    std::vector<std::uint32_t> numbers;
+    if (!engine.inTextOrder()) numbers = sortKeepingOrder(codes);
+    result.kept = codes.size();
+    result.bets = BetList(engine.alphabets(), std::move(codes), std::move(numbers));
+    if (progress) progress(result.total, result.total);
+    return result;
+}

@@ -1,0 +1,597 @@
+#include "frmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTableView>
+#include <QToolBar>
+#include <optional>
+
+#include "betting/BetListModel.h"
+#include "betting/ClickableLabel.h"
+#include "betting/ConditionWidgets.h"
+#include "betting/DigitGrid.h"
+#include "betting/FilterRun.h"
+#include "betting/Frmmore.h"
+#include "betting/ToolBarPictures.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "records/DrawDatabase.h"
+#include "records/Omission.h"
+#include "records/frmchoice.h"
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+
+const QString kCaption = QStringLiteral("Tavrex(6+1,排列7)--Brelmont--Corvane开发");
+
+// Control positions below are in pixels at 96 dpi (15 twips each), scaled like every twips placement.
+void placeAt(QWidget* widget, int x, int y, int width, int height) {
+    twips::place(widget, x * 15, y * 15, width * 15, height * 15);
+}
+
+struct PositionRowSpec {
+    const char* caption;
+    const char* visible;
+    const char* clickOrder;
+    const char* selectAll;
+    const char* digits;
+    bool typing;
+    const char* start;
+};
+
+constexpr std::array<PositionRowSpec, 7> kPositionRows{{
+    {"第一位", "Text1", "Text1Hide", "Check11", "Check1", false, "0123"},
+    {"第二位", "Text2", "Text2Hide", "Check12", "Check2", false, "456"},
+    {"第三位", "Text3", "Text3Hide", "Check13", "Check3", false, "789"},
+    {"第四位", "Text5", "Text5Hide", "Check82", "Check83", true, "0123"},
+    {"第五位", "Text6", "Text6Hide", "Check84", "Check87", true, "456"},
+    {"第六位", "Text7", "Text7Hide", "Check85", "Check88", true, "789"},
+    {"第七位", "Text8", "Text8Hide", "Check86", "Check89", true, "0123"},
+}};
+
+// The visible condition rows, top to bottom.
+struct ConditionRowSpec {
+    FilterRow row;
+    const char* enable;
+    const char* minimum;
+    const char* maximum;
+    const char* label;
+};
+
+constexpr std::array<ConditionRowSpec, 12> kConditionRows{{
+    {FilterRow::OddCount, "Check4", "Combo1", "Combo2", "Label7"},
+    {FilterRow::SmallCount, "Check14", "Combo17", "Combo18", "Label5"},
+    {FilterRow::PrimeCount, "Check10", "Combo13", "Combo14", "Label13"},
+    {FilterRow::DigitSum, "Check9", "Combo11", "Combo12", "Label12"},
+    {FilterRow::NewCount, "Check39", "Combo27", "Combo28", "Label18"},
+    {FilterRow::IsolatedCount, "Check40", "Combo29", "Combo30", "Label19"},
+    {FilterRow::LeftDiagonalCount, "Check41", "Combo31", "Combo32", "Label20"},
+    {FilterRow::RightDiagonalCount, "Check42", "Combo33", "Combo34", "Label21"},
+    {FilterRow::DiagonalCount, "Check43", "Combo35", "Combo36", "Label22"},
+    {FilterRow::ConsecutiveCount, "Check38", "Combo25", "Combo26", "Label17"},
+    {FilterRow::Span, "Check72", "Combo37", "Combo38", "Label36"},
+    {FilterRow::OmissionTotal, "Check74", "Combo41", "Combo42", "Label23"},
+}};
+
+QString indexed(const char* array, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+QLabel* stepCaption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(10.5);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* countLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock, QWidget* parent)
+    : QWidget(parent), folder_(std::move(folder)), dialogs_(dialogs), shell_(shell), clock_(clock) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kCaption);
+    setWindowIcon(toolbarpictures::windowIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twips::toPixels(11625), twips::toPixels(7995));
+    // Frame captions sit on the frame's top line, so the fixed frame heights keep their room for content.
+    setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 8px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
+
+    buildToolBar();
+    buildStepCaptions();
+    buildLotteryFrame();
+    buildDigitGrid();
+    buildConditionFrame();
+    buildResultFrame();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+int frmMain::currentTypeId() const {
+    return Text4->text().trimmed().toInt();
+}
+
+void frmMain::setCurrentLottery(const QString& displayName, int typeId) {
+    Label35->setText(displayName);
+    Text4->setText(QString::number(typeId));
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void frmMain::buildToolBar() {
+    using toolbarpictures::Picture;
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setIconSize(QSize(24, 24));
+    const std::pair<const char*, Picture> buttons[] = {
+        {"选择彩票", Picture::LotteryChoice}, {"号码录入", Picture::DrawEntry},
+        {"号码分布", Picture::Distribution},  {"数据分析", Picture::Analysis},
+        {"使用说明", Picture::Help},          {"五分钟学会", Picture::QuickStart},
+        {"Brelmont", Picture::WebSite},       {"退出程序", Picture::Exit},
+    };
+    for (const auto& [caption, picture] : buttons)
+        Toolbar1->addAction(toolbarpictures::icon(picture), QString::fromUtf8(caption));
+    connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::Toolbar1_ButtonClick);
+    placeAt(Toolbar1, 0, 0, 775, 38);
+}
+
+void frmMain::buildStepCaptions() {
+    auto* step1 = stepCaption(this, QStringLiteral("第一步：选择投注号码"));
+    step1->setObjectName(QStringLiteral("Label25(0)"));
+    placeAt(step1, 16, 42, 180, 24);
+    auto* step2 = stepCaption(this, QStringLiteral("第二步：设定过滤条件"));
+    step2->setObjectName(QStringLiteral("Label32"));
+    placeAt(step2, 304, 42, 180, 24);
+    auto* step3 = stepCaption(this, QStringLiteral("第三步："));
+    step3->setObjectName(QStringLiteral("Label33"));
+    placeAt(step3, 600, 46, 56, 25);
+    auto* end = stepCaption(this, QStringLiteral("出结果"));
+    end->setObjectName(QStringLiteral("Label34"));
+    placeAt(end, 728, 46, 47, 25);
+
+    Command1 = commandButton(this, "Command1", QStringLiteral("过滤组号"));
+    QFont font = Command1->font();
+    font.setPointSize(9);
+    font.setBold(true);
+    Command1->setFont(font);
+    QPalette palette = Command1->palette();
+    palette.setColor(QPalette::Button, QColor(0xFF, 0x50, 0x00));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    Command1->setPalette(palette);
+    twips::place(Command1, 9840, 720, 975, 375);
+    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+}
+
+void frmMain::buildLotteryFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("彩票名称"), this);
+    frame->setObjectName(QStringLiteral("Frame9"));
+    twips::place(frame, 120, 1080, 4095, 495);
+    Label35 = new QLabel(QStringLiteral("七星彩"), frame);
+    Label35->setObjectName(QStringLiteral("Label35"));
+    QFont font = Label35->font();
+    font.setPointSizeF(14.25);
+    Label35->setFont(font);
+    QPalette palette = Label35->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    Label35->setPalette(palette);
+    Label35->setAlignment(Qt::AlignCenter);
+    placeAt(Label35, 60, 9, 153, 24);
+    Text4 = new QLineEdit(QStringLiteral("229"), frame);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->hide();
+}
+
+void frmMain::buildDigitGrid() {
+    auto* frame = new QGroupBox(QStringLiteral("选择投注号码"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    twips::place(frame, 120, 1680, 4095, 6135);
+
+    QPalette magenta = palette();
+    magenta.setColor(QPalette::Text, QColor(255, 0, 255));
+    const auto buildRow = [&](int r, const QString& caption, QLineEdit*& visible, QLineEdit*& clickOrder,
+                              QCheckBox*& corner, const QString& cornerName, const QString& cornerCaption,
+                              std::array<QCheckBox*, 10>& digits, const char* digitsName) {
+        const int top = 20 + r * 48;
+        auto* label = new QLabel(caption, frame);
+        placeAt(label, 10, top, 46, 20);
+        corner = new QCheckBox(cornerCaption, frame);
+        corner->setObjectName(cornerName);
+        placeAt(corner, 58, top, 56, 20);
+        visible = new QLineEdit(frame);
+        visible->setPalette(magenta);
+        visible->setAlignment(Qt::AlignLeft);
+        placeAt(visible, 8, top + 22, 106, 22);
+        clickOrder = new QLineEdit(frame);
+        clickOrder->hide();
+        for (int d = 0; d < 10; ++d) {
+            digits[d] = new QCheckBox(QString::number(d), frame);
+            digits[d]->setObjectName(indexed(digitsName, d));
+            placeAt(digits[d], 122 + (d % 5) * 30, top + (d / 5) * 22, 29, 20);
+        }
+    };
+
+    for (int r = 0; r < 7; ++r) {
+        const PositionRowSpec& spec = kPositionRows[r];
+        PositionRow& row = positions_[r];
+        buildRow(r, QString::fromUtf8(spec.caption), row.visible, row.clickOrder, row.selectAll,
+                 QLatin1String(spec.selectAll), QStringLiteral("全选"), row.digits, spec.digits);
+        row.visible->setObjectName(QLatin1String(spec.visible));
+        row.visible->setReadOnly(!spec.typing);
+        row.clickOrder->setObjectName(QLatin1String(spec.clickOrder));
+        // The grid starts with the digits of the start texts ticked; Form_Load writes the texts.
+        for (const QChar digit : QString::fromLatin1(spec.start))
+            row.digits[digit.digitValue()]->setChecked(true);
+        for (int d = 0; d < 10; ++d)
+            connect(row.digits[d], &QCheckBox::toggled, this,
+                    [this, r, d](bool ticked) { digitBoxClicked(positions_[r], d, ticked); });
+        connect(row.selectAll, &QCheckBox::toggled, this,
+                [this, r](bool ticked) { selectAllClicked(positions_[r], ticked); });
+    }
+
+    buildRow(7, QStringLiteral("胆码"), Text9, Text10, Check90, QStringLiteral("Check90"),
+             QStringLiteral("清除"), Check91, "Check91");
+    Text9->setObjectName(QStringLiteral("Text9"));
+    Text10->setObjectName(QStringLiteral("Text10"));
+    for (int d = 0; d < 10; ++d)
+        connect(Check91[d], &QCheckBox::toggled, this,
+                [this, d](bool ticked) { bankerBoxClicked(d, ticked); });
+    connect(Check90, &QCheckBox::toggled, this, &frmMain::clearBankerClicked);
+}
+
+void frmMain::buildConditionFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("过滤方式(不符合条件的将被删除)"), this);
+    frame->setObjectName(QStringLiteral("Frame5"));
+    twips::place(frame, 4440, 960, 4215, 6855);
+
+    for (int i = 0; i < 12; ++i) {
+        const ConditionRowSpec& spec = kConditionRows[i];
+        const FilterRowInfo& info = filterRowInfo(spec.row);
+        ConditionRow& row = conditionRows_[i];
+        const int top = 22 + i * 31;
+        row.enable = conditionwidgets::enableBox(frame, QLatin1String(spec.enable));
+        placeAt(row.enable, 8, top + 2, 18, 18);
+        row.minimum = conditionwidgets::boundList(frame, QLatin1String(spec.minimum), 0, -1);
+        placeAt(row.minimum, 27, top, 50, 22);
+        auto* caption = new ClickableLabel(QString::fromUtf16(info.caption), frame);
+        caption->setObjectName(QLatin1String(spec.label));
+        caption->setAlignment(Qt::AlignCenter);
+        placeAt(caption, 78, top, 88, 22);
+        row.maximum = conditionwidgets::boundList(frame, QLatin1String(spec.maximum), 0, -1);
+        placeAt(row.maximum, 167, top, 50, 22);
+        auto* reference = conditionwidgets::referenceButton(frame, indexed("Command7", info.referenceIndex));
+        placeAt(reference, 222, top + 2, 50, 19);
+
+        const int index = info.referenceIndex;
+        connect(reference, &QPushButton::clicked, this, [this, index] { Command7_Click(index); });
+        connect(caption, &ClickableLabel::clicked, this, [this, index] { Command7_Click(index); });
+
+        // The controls show the settings' start values; from then on every change goes into the settings.
+        FilterCondition& condition = settings_[spec.row];
+        row.enable->setChecked(condition.enabled);
+        row.minimum->setEditText(condition.minimum);
+        row.maximum->setEditText(condition.maximum);
+        connect(row.enable, &QCheckBox::toggled, this,
+                [this, i](bool ticked) { enableBoxClicked(i, ticked); });
+        connect(row.minimum, &QComboBox::editTextChanged, this,
+                [this, r = spec.row](const QString& text) { settings_[r].minimum = text; });
+        connect(row.maximum, &QComboBox::editTextChanged, this,
+                [this, r = spec.row](const QString& text) { settings_[r].maximum = text; });
+    }
+
+    auto* line = new QFrame(frame);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    placeAt(line, 8, 402, 265, 3);
+    Command4 = commandButton(frame, "Command4", QStringLiteral("高级过滤"));
+    twips::place(Command4, 1200, 6240, 1215, 375);
+    connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
+}
+
+void frmMain::buildResultFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("投注结果"), this);
+    frame->setObjectName(QStringLiteral("Frame6"));
+    twips::place(frame, 8880, 1080, 2655, 6735);
+
+    ListView1 = new QTableView(frame);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    betListModel_ = new BetListModel(ListView1);
+    ListView1->setModel(betListModel_);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setShowGrid(false);
+    ListView1->setWordWrap(false);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->verticalHeader()->setDefaultSectionSize(20);
+    ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    placeAt(ListView1, 8, 22, 161, 316);
+
+    ProgressBar1 = new QProgressBar(frame);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    placeAt(ProgressBar1, 8, 170, 161, 20);
+    ProgressBar1->hide();
+
+    const char* captions[] = {"全部投注：", "过 滤 掉：", "符合条件："};
+    const char* captionNames[] = {"Label37", "Label38", "Label39"};
+    QLabel** counts[] = {&Label40, &Label41, &Label42};
+    const char* countNames[] = {"Label40", "Label41", "Label42"};
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(QString::fromUtf8(captions[i]), frame);
+        caption->setObjectName(QLatin1String(captionNames[i]));
+        placeAt(caption, 8, 344 + i * 22, 68, 20);
+        *counts[i] = countLabel(frame, countNames[i]);
+        placeAt(*counts[i], 76, 344 + i * 22, 95, 20);
+    }
+
+    auto* save = commandButton(frame, "Command3", QStringLiteral("保存"));
+    placeAt(save, 8, 416, 51, 26);
+    connect(save, &QPushButton::clicked, this, &frmMain::saveSlip);
+    auto* print = commandButton(frame, "Command2", QStringLiteral("打印"));
+    placeAt(print, 63, 416, 51, 26);
+    connect(print, &QPushButton::clicked, this, &frmMain::printSlip);
+    auto* check = commandButton(frame, "Command6", QStringLiteral("对奖"));
+    placeAt(check, 118, 416, 51, 26);
+    connect(check, &QPushButton::clicked, this, &frmMain::showPrizeCheck);
+}
+
+void frmMain::Form_Load() {
+    // 1. The current lottery.
+    Text4->setText(QStringLiteral("229"));
+    // 2. The columns of the bet list.
+    ListView1->setColumnWidth(0, twips::toPixels(1000));
+    ListView1->setColumnWidth(1, twips::toPixels(1000));
+    // 3.-5. The candidate digits, their fonts and their click-order twins.
+    for (int r = 0; r < 7; ++r) {
+        const QString start = QString::fromLatin1(kPositionRows[r].start);
+        writeDigitText(positions_[r].visible, start);
+        positions_[r].clickOrder->setText(start);
+    }
+    QFont bankerFont = Text9->font();
+    bankerFont.setPointSize(10);
+    Text9->setFont(bankerFont);
+    // 6. The offered values of the visible rows.
+    for (int i = 0; i < 12; ++i) {
+        const FilterRowInfo& info = filterRowInfo(kConditionRows[i].row);
+        conditionwidgets::offerRange(conditionRows_[i].minimum, info.offeredFirst, info.offeredLast);
+        conditionwidgets::offerRange(conditionRows_[i].maximum, info.offeredFirst, info.offeredLast);
+    }
+    // 7.-8. The issue range of the drawn-number exclusion: oldest to newest issue of the start lottery.
+    const std::vector<qint64> issues =
+        DrawDatabase(folder_.databasePath()).ListIssues(currentTypeId(), DrawDatabase::Order::Ascending);
+    if (!issues.empty())
+        settings_.setExclusionIssues(QString::number(issues.front()), QString::number(issues.back()));
+}
+
+// Digit grid ---------------------------------------------------------------------------------------------
+
+void frmMain::writeDigitText(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    QFont font = box->font();
+    font.setBold(true);
+    font.setPointSize(10);
+    box->setFont(font);
+    box->setAlignment(Qt::AlignLeft);
+}
+
+void frmMain::digitBoxClicked(PositionRow& row, int digit, bool ticked) {
+    row.clickOrder->setText(digitgrid::withDigit(row.clickOrder->text(), digit, ticked));
+    writeDigitText(row.visible, digitgrid::SortDigits(row.clickOrder->text()));
+}
+
+void frmMain::selectAllClicked(PositionRow& row, bool ticked) {
+    for (QCheckBox* box : row.digits) box->setChecked(ticked);
+    writeDigitText(row.visible, ticked ? QStringLiteral("0123456789") : QString());
+}
+
+void frmMain::bankerBoxClicked(int digit, bool ticked) {
+    if (ticked && Text10->text().size() == digitgrid::kMaxBankerDigits) {
+        dialogs_.inform(this, QStringLiteral("最多只能选择7个胆码！"));
+        Check91[digit]->setChecked(false);
+        return;
+    }
+    Text10->setText(digitgrid::withDigit(Text10->text(), digit, ticked));
+    writeDigitText(Text9, digitgrid::SortDigits(Text10->text()));
+}
+
+void frmMain::clearBankerClicked(bool ticked) {
+    if (!ticked) return;
+    for (QCheckBox* box : Check91) box->setChecked(false);
+    Text10->clear();
+    writeDigitText(Text9, QString());
+}
+
+void frmMain::enableBoxClicked(int index, bool ticked) {
+    settings_[kConditionRows[index].row].enabled = ticked;
+    conditionRows_[index].minimum->setEnabled(ticked);
+    conditionRows_[index].maximum->setEnabled(ticked);
+}
+
+// The filter run
+// ---------------------------------------------------------------------------------------------
+
+void frmMain::Command1_Click() {
+    std::optional<WaitCursor> hourglass(std::in_place);
+    FilterRunInput input;
+    for (int p = 0; p < 7; ++p) input.positions[p] = positions_[p].visible->text();
+    input.bankerDigits = Text9->text();
+    const int typeId = currentTypeId();
+    const DrawDatabase database(folder_.databasePath());
+    if (const std::optional<Draw> latest = database.FindLatestDraw(typeId)) input.latestDraw = latest->number;
+
+    if (const int empty = firstEmptyPosition(input.positions); empty != 0) {
+        hourglass.reset();
+        dialogs_.inform(this, emptyPositionMessage(empty), messageTitle());
+        return;
+    }
+    const std::uint64_t total = betTotal(input.positions);
+    if (total >= BetTotalAskingToContinue) {
+        hourglass.reset();  // the question shows the normal pointer
+        if (!dialogs_.confirmOkCancel(this, continueQuestion(), messageTitle())) return;
+        hourglass.emplace();
+    }
+    if (total > LargestListableBetTotal) {
+        hourglass.reset();
+        dialogs_.inform(this, tooManyBetsMessage(), messageTitle());
+        return;
+    }
+
+    input.settings = settings_;
+    input.positionOmission = [&database, typeId] { return Funyilou(database, typeId); };
+    input.drawnNumbersInRange = [&database, typeId](std::int64_t lowest, std::int64_t highest) {
+        return database.ListNumbersInRange(typeId, lowest, highest);
+    };
+
+    // The previous list goes before the new one is built, so the two never share the memory.
+    betListModel_->setBetList(nullptr);
+    betList_ = BetList();
+    ProgressBar1->setRange(0, kProgressSteps);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    ProgressBar1->raise();
+    ProgressBar1->repaint();
+    FilterRunResult result = runFilter(input, [this](std::uint64_t done, std::uint64_t all) {
+        const int step = all == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / all);
+        if (step == ProgressBar1->value()) return;
+        ProgressBar1->setValue(step);
+        ProgressBar1->repaint();  // the run does not return to the event loop
+    });
+    betList_ = std::move(result.bets);
+    betListModel_->setBetList(&betList_);
+    ProgressBar1->hide();
+    Label40->setText(QString::number(result.total) + QStringLiteral("注"));
+    Label41->setText(QString::number(result.dropped()) + QStringLiteral("注"));
+    Label42->setText(QString::number(result.kept) + QStringLiteral("注"));
+}
+
+// Tool bar and commands ----------------------------------------------------------------------------------
+
+void frmMain::Toolbar1_ButtonClick(QAction* button) {
+    const QString caption = button->text();
+    if (caption == QStringLiteral("选择彩票"))
+        showLotteryChoice();
+    else if (caption == QStringLiteral("号码录入"))
+        showDrawEntry();
+    else if (caption == QStringLiteral("号码分布"))
+        showDistribution();
+    else if (caption == QStringLiteral("数据分析"))
+        showAnalysisTables();
+    else if (caption == QStringLiteral("使用说明"))
+        showHelp();
+    else if (caption == QStringLiteral("五分钟学会"))
+        showQuickStart();
+    else if (caption == QStringLiteral("Brelmont"))
+        openWebSite();
+    else if (caption == QStringLiteral("退出程序"))
+        askToExit();
+}
+
+void frmMain::showLotteryChoice() {
+    if (!frmchoice_) {
+        frmchoice_ = new frmchoice(this);
+        connect(frmchoice_, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
+        frmchoice_->loadFor(Text4->text());
+    }
+    frmchoice_->exec();
+    if (frmchoice_ && frmchoice_->isUnloaded()) delete frmchoice_.data();
+}
+
+void frmMain::showHelp() {
+    shell_.open(folder_.helpPath());
+}
+
+void frmMain::showQuickStart() {}
+
+void frmMain::openWebSite() {
+    const QSettings settings(folder_.settingsPath(), QSettings::IniFormat);
+    const QString address = settings.value(QStringLiteral("Web/WebSiteAddress")).toString();
+    if (!address.isEmpty()) shell_.open(address);
+}
+
+void frmMain::askToExit() {
+    if (dialogs_.confirmYesNo(this, QStringLiteral("是否退出程序?"))) close();
+}
+
+void frmMain::Command4_Click() {
+    if (!Frmmore_)
+        Frmmore_ = new Frmmore(
+            settings_, folder_, [this] { return currentTypeId(); },
+            [this](int index) { showAdvancedReference(index); }, this);
+    Frmmore_->exec();
+    if (Frmmore_ && Frmmore_->unloadRequested()) delete Frmmore_.data();
+}
+
+void frmMain::Command7_Click(int index) {
+    showReference(index);
+}
+
+// Windows and commands of the other subsystems
+
+void frmMain::showDrawEntry() {}
+
+void frmMain::showAnalysisTables() {}
+
+void frmMain::showDistribution() {}
+
+void frmMain::showPrizeCheck() {}
+
+void frmMain::printSlip() {}
+
+void frmMain::saveSlip() {}
+
+void frmMain::showReference(int index) {
+    Q_UNUSED(index);
+}
+
+void frmMain::showAdvancedReference(int index) {
+    Q_UNUSED(index);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// The lottery-choice window. It owns no lottery: the main window gives it the current type id when it
+// loads, and it reports every choice at once through lotteryChosen. 确定 only hides it, so the owner keeps
+// the instance and shows it again; a title-bar close (or Esc) unloads it, and the owner then creates and
+// loads a new one at the next opening.
+class frmchoice : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmchoice(QWidget* parent);
+
+    // The load: selects the option of the current lottery, which reports the same lottery again.
+    void loadFor(const QString& typeIdText);
+
+    // True once the window was closed through its title bar or Esc; the owner then discards it.
+    bool isUnloaded() const { return unloaded_; }
+
+    QGroupBox* Frame1;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+    QRadioButton* Option5;
+    QRadioButton* Option6;
+    QRadioButton* Option7;
+    QRadioButton* Option8;
+    QPushButton* Command1;
+
+signals:
+    void lotteryChosen(const QString& displayName, int typeId);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::array<QRadioButton*, 8> options() const;
+    void optionToggled(int row, bool checked);
+
+    bool unloaded_ = false;
+    bool centred_ = false;
+};

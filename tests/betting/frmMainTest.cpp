@@ -1,0 +1,449 @@
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+
+#include "MainWindowFixture.h"
+#include "betting/FilterRun.h"
+#include "records/DrawDatabase.h"
+#include "records/Omission.h"
+#include "records/frmchoice.h"
+
+namespace {
+
+constexpr const char* kPositionVisible[] = {"Text1", "Text2", "Text3", "Text5", "Text6", "Text7", "Text8"};
+constexpr const char* kPositionHidden[] = {"Text1Hide", "Text2Hide", "Text3Hide", "Text5Hide",
+                                           "Text6Hide", "Text7Hide", "Text8Hide"};
+constexpr const char* kPositionDigits[] = {"Check1",  "Check2",  "Check3", "Check83",
+                                           "Check87", "Check88", "Check89"};
+constexpr const char* kSelectAll[] = {"Check11", "Check12", "Check13", "Check82",
+                                      "Check84", "Check85", "Check86"};
+const QString kDefaults[] = {"0123", "456", "789", "0123", "456", "789", "0123"};
+
+QString tickedDigits(MainWindowTest& test, const char* array) {
+    QString digits;
+    for (int d = 0; d < 10; ++d)
+        if (test.control<QCheckBox>(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(d))->isChecked())
+            digits += QChar(u'0' + d);
+    return digits;
+}
+
+// The first draws of the real history, so the previous-draw and omission rows see real data.
+void addRealDraws(const TempProgramFolder& program, int typeId, int count) {
+    QFile file(QStringLiteral(TAVREX_REAL_DRAWS_CSV));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    in.readLine();
+    for (int i = 0; i < count && !in.atEnd(); ++i) {
+        const QStringList fields = in.readLine().split(QLatin1Char(','));
+        program.addDraw(typeId, fields[0].toLongLong(), fields[1]);
+    }
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithTheFixedStartState) {
+    window();
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Tavrex(6+1,排列7)--Brelmont--Corvane开发"));
+    EXPECT_EQ(text("Text4"), "229");
+    EXPECT_EQ(window().currentTypeId(), 229);
+    EXPECT_EQ(caption("Label35"), QStringLiteral("七星彩"));
+    for (int p = 0; p < 7; ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_EQ(text(kPositionVisible[p]), kDefaults[p]);
+        EXPECT_EQ(text(kPositionHidden[p]), kDefaults[p]);
+        EXPECT_EQ(tickedDigits(*this, kPositionDigits[p]), kDefaults[p]);
+        EXPECT_FALSE(control<QCheckBox>(QLatin1String(kSelectAll[p]))->isChecked());
+        const QFont font = control<QLineEdit>(QLatin1String(kPositionVisible[p]))->font();
+        EXPECT_TRUE(font.bold());
+        EXPECT_EQ(font.pointSize(), 10);
+        EXPECT_EQ(control<QLineEdit>(QLatin1String(kPositionVisible[p]))->isReadOnly(), p < 3);
+    }
+    EXPECT_EQ(text("Text9"), "");
+    EXPECT_EQ(text("Text10"), "");
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("Text9"))->font().pointSize(), 10);
+    EXPECT_EQ(tickedDigits(*this, "Check91"), "");
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("Check90"))->isChecked());
+
+    struct Row {
+        const char* enable;
+        const char* minimum;
+        const char* maximum;
+        const char* low;
+        const char* high;
+        int offered;
+    };
+    const Row rows[] = {
+        {"Check4", "Combo1", "Combo2", "3", "4", 8},     {"Check14", "Combo17", "Combo18", "3", "4", 8},
+        {"Check10", "Combo13", "Combo14", "2", "4", 8},  {"Check9", "Combo11", "Combo12", "20", "40", 64},
+        {"Check39", "Combo27", "Combo28", "2", "5", 8},  {"Check40", "Combo29", "Combo30", "0", "2", 8},
+        {"Check41", "Combo31", "Combo32", "2", "5", 8},  {"Check42", "Combo33", "Combo34", "2", "5", 8},
+        {"Check43", "Combo35", "Combo36", "4", "7", 8},  {"Check38", "Combo25", "Combo26", "0", "2", 9},
+        {"Check72", "Combo37", "Combo38", "7", "9", 10}, {"Check74", "Combo41", "Combo42", "40", "80", 151},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.enable);
+        EXPECT_TRUE(control<QCheckBox>(QLatin1String(row.enable))->isChecked());
+        for (const auto& [name, value] :
+             {std::pair{row.minimum, row.low}, std::pair{row.maximum, row.high}}) {
+            QComboBox* bound = list(name);
+            EXPECT_TRUE(bound->isEnabled());
+            EXPECT_EQ(bound->currentText(), QLatin1String(value));
+            ASSERT_EQ(bound->count(), row.offered);
+            EXPECT_EQ(bound->itemText(0), "0");
+            EXPECT_EQ(bound->itemText(row.offered - 1), QString::number(row.offered - 1));
+        }
+    }
+    EXPECT_EQ(window().filterSettings(), [] {
+        FilterSettings defaults;
+        return defaults;
+    }());
+
+    EXPECT_EQ(betRows()->rowCount(), 0);
+    EXPECT_EQ(betRows()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("注码"));
+    EXPECT_EQ(betRows()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("结果"));
+    for (const char* count : {"Label40", "Label41", "Label42"}) EXPECT_EQ(caption(count), "");
+    EXPECT_TRUE(control<QProgressBar>(QStringLiteral("ProgressBar1"))->isHidden());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(MainWindowStart, ReadsTheIssueRangeOfTheStartLottery) {
+    struct Case {
+        const char* name;
+        TempProgramFolder::Database database;
+        std::vector<std::pair<int, qint64>> draws;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"no draws", TempProgramFolder::Database::FromSchema, {}, "", ""},
+        {"no database", TempProgramFolder::Database::Missing, {}, "", ""},
+        {"one draw", TempProgramFolder::Database::FromSchema, {{229, 2005001}}, "2005001", "2005001"},
+        {"three draws in any order, other lotteries left out",
+         TempProgramFolder::Database::FromSchema,
+         {{229, 2005002}, {58, 2004001}, {229, 2005003}, {229, 2005001}, {243, 2006001}},
+         "2005001",
+         "2005003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder program(c.database);
+        for (const auto& [typeId, issue] : c.draws) program.addDraw(typeId, issue, QStringLiteral("1234567"));
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        FixedClock clock(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+        frmMain window(program.folder(), dialogs, shell, clock);
+        const FilterCondition& exclusion = window.filterSettings()[FilterRow::DrawnNumberExclusion];
+        EXPECT_EQ(exclusion.minimum, QLatin1String(c.from));
+        EXPECT_EQ(exclusion.maximum, QLatin1String(c.to));
+        EXPECT_FALSE(exclusion.enabled);
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
+
+TEST_F(MainWindowTest, DigitBoxesKeepTheClickOrderAndShowTheDigitsSorted) {
+    tickOnly("Check1", "");
+    EXPECT_EQ(text("Text1"), "");
+    EXPECT_EQ(text("Text1Hide"), "");
+    for (int d : {7, 2, 5}) click(box("Check1", d));
+    EXPECT_EQ(text("Text1Hide"), "725");
+    EXPECT_EQ(text("Text1"), "257");
+    click(box("Check1", 2));
+    EXPECT_EQ(text("Text1Hide"), "75");
+    EXPECT_EQ(text("Text1"), "57");
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("Check11"))->isChecked());
+}
+
+TEST_F(MainWindowTest, SelectAllTicksEveryDigitAfterThoseTickedBefore) {
+    tickOnly("Check83", "");
+    click(box("Check83", 4));
+    click(box("Check83", 0));
+    click("Check82");
+    EXPECT_EQ(text("Text5Hide"), "4012356789");
+    EXPECT_EQ(text("Text5"), "0123456789");
+    EXPECT_EQ(tickedDigits(*this, "Check83"), "0123456789");
+
+    click(box("Check83", 3));  // 全选 stays ticked when a digit is unticked by hand
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("Check82"))->isChecked());
+    EXPECT_EQ(text("Text5"), "012456789");
+
+    click("Check82");  // unticking 全选 unticks every digit
+    EXPECT_EQ(tickedDigits(*this, "Check83"), "");
+    EXPECT_EQ(text("Text5"), "");
+    EXPECT_EQ(text("Text5Hide"), "");
+
+    for (int d = 0; d < 10; ++d) click(box("Check83", d));  // all ten by hand leave 全选 unticked
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("Check82"))->isChecked());
+    click("Check82");
+    EXPECT_EQ(text("Text5Hide"), "0123456789");
+    EXPECT_EQ(text("Text5"), "0123456789");
+}
+
+TEST_F(MainWindowTest, TypedCandidateTextStandsUntilTheNextClickInItsRow) {
+    QLineEdit* position4 = control<QLineEdit>(QStringLiteral("Text5"));
+    position4->clear();
+    QTest::keyClicks(position4, QStringLiteral("9x9"));
+    EXPECT_EQ(position4->text(), "9x9");
+    EXPECT_EQ(text("Text5Hide"), "0123");
+    EXPECT_EQ(tickedDigits(*this, "Check83"), "0123");
+    click(box("Check83", 8));
+    EXPECT_EQ(position4->text(), "01238");
+
+    QLineEdit* position1 = control<QLineEdit>(QStringLiteral("Text1"));
+    QTest::keyClicks(position1, QStringLiteral("5"));
+    EXPECT_EQ(position1->text(), "0123");
+}
+
+TEST_F(MainWindowTest, BankerDigitsStopAtSeven) {
+    for (int d : {9, 0, 5, 3, 1, 7, 2}) click(box("Check91", d));
+    EXPECT_EQ(text("Text10"), "9053172");
+    EXPECT_EQ(text("Text9"), "0123579");
+    EXPECT_TRUE(control<QLineEdit>(QStringLiteral("Text9"))->font().bold());
+
+    click(box("Check91", 4));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("最多只能选择7个胆码！"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_FALSE(box("Check91", 4)->isChecked());
+    EXPECT_EQ(text("Text10"), "9053172");
+    EXPECT_EQ(text("Text9"), "0123579");
+
+    click(box("Check91", 5));
+    click(box("Check91", 4));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(text("Text10"), "9031724");
+    EXPECT_EQ(text("Text9"), "0123479");
+}
+
+TEST_F(MainWindowTest, ClearEmptiesTheBankerRowAndStaysTicked) {
+    for (int d : {3, 7}) click(box("Check91", d));
+    click("Check90");
+    EXPECT_EQ(tickedDigits(*this, "Check91"), "");
+    EXPECT_EQ(text("Text9"), "");
+    EXPECT_EQ(text("Text10"), "");
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("Check90"))->isChecked());
+
+    QTest::keyClicks(control<QLineEdit>(QStringLiteral("Text9")), QStringLiteral("12345678"));
+    click("Check90");  // only unticks 清除
+    EXPECT_EQ(text("Text9"), "12345678");
+    click("Check90");  // clears again, typed text included
+    EXPECT_EQ(text("Text9"), "");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindowTest, EnableBoxesDisableTheirListsAndKeepTheTexts) {
+    click("Check9");
+    EXPECT_FALSE(list("Combo11")->isEnabled());
+    EXPECT_FALSE(list("Combo12")->isEnabled());
+    EXPECT_EQ(list("Combo11")->currentText(), "20");
+    EXPECT_EQ(list("Combo12")->currentText(), "40");
+    EXPECT_FALSE(window().filterSettings()[FilterRow::DigitSum].enabled);
+    click("Check9");
+    EXPECT_TRUE(list("Combo11")->isEnabled());
+    EXPECT_TRUE(window().filterSettings()[FilterRow::DigitSum].enabled);
+    EXPECT_EQ(window().filterSettings()[FilterRow::DigitSum].minimum, "20");
+    EXPECT_EQ(window().filterSettings()[FilterRow::DigitSum].maximum, "40");
+
+    QComboBox* oddMaximum = list("Combo2");
+    oddMaximum->lineEdit()->clear();
+    QTest::keyClicks(oddMaximum->lineEdit(), QStringLiteral("12"));
+    EXPECT_EQ(oddMaximum->currentText(), "12");
+    EXPECT_EQ(window().filterSettings()[FilterRow::OddCount].maximum, "12");
+    oddMaximum->setCurrentIndex(5);
+    EXPECT_EQ(window().filterSettings()[FilterRow::OddCount].maximum, "5");
+}
+
+// The filter run on screen ---------------------------------------------------------------------------------
+
+namespace {
+
+FilterRunInput inputOf(frmMain& window, const TempProgramFolder& program, const CandidateTexts& positions,
+                       const QString& banker) {
+    FilterRunInput input;
+    input.positions = positions;
+    input.bankerDigits = banker;
+    input.settings = window.filterSettings();
+    const DrawDatabase database(program.databasePath());
+    const int typeId = window.currentTypeId();
+    if (const auto latest = database.FindLatestDraw(typeId)) input.latestDraw = latest->number;
+    input.positionOmission = [database, typeId] { return Funyilou(database, typeId); };
+    input.drawnNumbersInRange = [database, typeId](std::int64_t lowest, std::int64_t highest) {
+        return database.ListNumbersInRange(typeId, lowest, highest);
+    };
+    return input;
+}
+
+CandidateTexts defaultPositions() {
+    return {"0123", "456", "789", "0123", "456", "789", "0123"};
+}
+
+}  // namespace
+
+class MainWindowRunTest : public MainWindowTest {
+protected:
+    void SetUp() override { addRealDraws(program, 229, 150); }
+
+    void expectRowsAsLiteralRun(const CandidateTexts& positions, const QString& banker) {
+        const FilterRunResult expected = runFilterBetByBet(inputOf(window(), program, positions, banker));
+        EXPECT_EQ(caption("Label40"), QString::number(expected.total) + QStringLiteral("注"));
+        EXPECT_EQ(caption("Label41"), QString::number(expected.dropped()) + QStringLiteral("注"));
+        EXPECT_EQ(caption("Label42"), QString::number(expected.kept) + QStringLiteral("注"));
+        ASSERT_EQ(static_cast<std::size_t>(betRows()->rowCount()), expected.bets.size());
+        for (std::size_t row = 0; row < expected.bets.size(); ++row) {
+            const int r = static_cast<int>(row);
+            ASSERT_EQ(betRow(r, 0), QString::number(expected.bets.runningNumber(row))) << row;
+            ASSERT_EQ(betRow(r, 1), expected.bets.betText(row)) << row;
+        }
+    }
+    void untickEveryRow() {
+        for (const char* enable : {"Check4", "Check14", "Check10", "Check9", "Check39", "Check40", "Check41",
+                                   "Check42", "Check43", "Check38", "Check72", "Check74"})
+            control<QCheckBox>(QLatin1String(enable))->setChecked(false);
+    }
+};
+
+TEST_F(MainWindowRunTest, DefaultRunListsTheBetsThatPassTheDefaultRows) {
+    click("Command1");
+    EXPECT_EQ(caption("Label40"), QStringLiteral("5184注"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    expectRowsAsLiteralRun(defaultPositions(), QString());
+    EXPECT_TRUE(control<QProgressBar>(QStringLiteral("ProgressBar1"))->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowRunTest, RunReadsBankerDigitsTypedTextAndTheAdvancedRows) {
+    click(box("Check91", 3));
+    click(box("Check91", 7));
+    QLineEdit* position7 = control<QLineEdit>(QStringLiteral("Text8"));
+    position7->clear();
+    QTest::keyClicks(position7, QStringLiteral("33a"));
+    click("Check9");  // 合分值 off
+    click("Command1");
+    expectRowsAsLiteralRun({"0123", "456", "789", "0123", "456", "789", "33a"}, QStringLiteral("37"));
+    for (int row = 0; row < betRows()->rowCount(); ++row) {
+        const QString bet = betRow(row, 1);
+        ASSERT_TRUE(bet.contains(u'3') && bet.contains(u'7')) << bet.toStdString();
+    }
+}
+
+TEST_F(MainWindowRunTest, EveryRowUntickedKeepsEveryBetNumberedFromTheTop) {
+    untickEveryRow();
+    click("Command1");
+    EXPECT_EQ(caption("Label40"), QStringLiteral("5184注"));
+    EXPECT_EQ(caption("Label41"), QStringLiteral("0注"));
+    EXPECT_EQ(caption("Label42"), QStringLiteral("5184注"));
+    ASSERT_EQ(betRows()->rowCount(), 5184);
+    EXPECT_EQ(betRow(0, 0), "1");
+    EXPECT_EQ(betRow(0, 1), "0470470");
+    EXPECT_EQ(betRow(5183, 0), "5184");
+    EXPECT_EQ(betRow(5183, 1), "3693693");
+}
+
+TEST_F(MainWindowRunTest, FirstEmptyPositionStopsTheRunAndKeepsTheLastResult) {
+    click("Command1");
+    const QString kept = caption("Label42");
+    const int rows = betRows()->rowCount();
+    tickOnly("Check3", "");
+    tickOnly("Check87", "");
+    click("Command1");
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("请选择第三位投注号码！")});
+    EXPECT_EQ(dialogs.shown.back().title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_EQ(caption("Label40"), QStringLiteral("5184注"));
+    EXPECT_EQ(caption("Label42"), kept);
+    EXPECT_EQ(betRows()->rowCount(), rows);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowRunTest, AsksFromOneHundredThousandBetsOn) {
+    const QString question = QStringLiteral("选择投注号码超过10万，系统组号可能会比较慢！是否继续组号？");
+    untickEveryRow();
+    for (int p = 0; p < 4; ++p) tickOnly(kPositionDigits[p], QStringLiteral("0123456789"));
+    tickOnly("Check87", "012345678");
+    tickOnly("Check88", "5");
+    tickOnly("Check89", "6");
+
+    click("Command1");  // 90000 bets; with no answer queued a question would fail the test
+    EXPECT_TRUE(dialogs.shown.empty());
+    dialogs.answer(false);
+    click(box("Check87", 9));
+    ASSERT_EQ(text("Text6"), "0123456789");
+    click("Command1");
+    ASSERT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Kind::OkCancel);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(caption("Label40"), QStringLiteral("90000注"));  // the list of the run before, untouched
+
+    dialogs.answer(true);
+    click("Command1");
+    EXPECT_EQ(caption("Label40"), QStringLiteral("100000注"));
+    EXPECT_EQ(caption("Label42"), QStringLiteral("100000注"));
+    EXPECT_EQ(betRows()->rowCount(), 100000);
+    EXPECT_EQ(betRow(99999, 1), "9999956");
+}
+
+TEST_F(MainWindowRunTest, TheNextRunReadsTheLotteryChosen) {
+    click("Command1");
+    ASSERT_NE(caption("Label42"), QStringLiteral("0注"));
+
+    bool shown = false;
+    QTimer::singleShot(0, &window(), [&] {
+        auto* choice = window().findChild<frmchoice*>();
+        if (choice == nullptr || !choice->isVisible()) return ADD_FAILURE() << "frmchoice not shown";
+        shown = true;
+        EXPECT_TRUE(choice->Option1->isChecked());
+        QTest::mouseClick(choice->Option3, Qt::LeftButton, {}, QPoint(8, choice->Option3->height() / 2));
+        EXPECT_EQ(text("Text4"), "243");  // at once, before 确定
+        EXPECT_EQ(caption("Label35"), QStringLiteral("天津-6+1体彩"));
+        choice->close();  // the title bar keeps the choice
+    });
+    toolBar(QStringLiteral("选择彩票"));  // a lottery without draws
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(text("Text4"), "243");
+    EXPECT_EQ(caption("Label35"), QStringLiteral("天津-6+1体彩"));
+    click("Command1");
+    // Against no previous draw the new-digit count is 0, below the default minimum 2.
+    EXPECT_EQ(caption("Label40"), QStringLiteral("5184注"));
+    EXPECT_EQ(caption("Label42"), QStringLiteral("0注"));
+    EXPECT_EQ(betRows()->rowCount(), 0);
+
+    control<QCheckBox>(QStringLiteral("Check39"))->setChecked(false);
+    click("Command1");
+    expectRowsAsLiteralRun(defaultPositions(), QString());
+}
+
+// Tool bar -------------------------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ExitAsksAndClosesOnlyOnYes) {
+    window().show();
+    dialogs.answer(false);
+    toolBar(QStringLiteral("退出程序"));
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("是否退出程序?")});
+    EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Kind::YesNo);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex(排列7)"));
+    EXPECT_TRUE(window().isVisible());
+    dialogs.answer(true);
+    toolBar(QStringLiteral("退出程序"));
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(MainWindowTest, HelpAndWebSiteGoToTheShell) {
+    toolBar(QStringLiteral("使用说明"));
+    EXPECT_EQ(shell.opened, QStringList{program.folder().helpPath()});
+
+    shell.opened.clear();
+    toolBar(QStringLiteral("Brelmont"));  // no settings file: nothing to open
+    EXPECT_TRUE(shell.opened.isEmpty());
+    {
+        QSettings settings(program.folder().settingsPath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Web/WebSiteAddress"),
+                          QStringLiteral("http://www.example.com/lottery"));
+    }
+    toolBar(QStringLiteral("Brelmont"));
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("http://www.example.com/lottery")});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
