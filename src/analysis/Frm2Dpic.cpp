@@ -163,6 +163,10 @@ QChart* barChart(const BarChart& bars) {
     // Room above the highest bar for its count.
     values->setRange(0, std::max(1.0, highest * (narrow ? 1.15 : 1.08)));
     values->applyNiceNumbers();
+    // Whole counts only.
+    values->setTickType(QValueAxis::TicksDynamic);
+    values->setTickAnchor(0);
+    values->setTickInterval(tickStep(values->max(), 10));
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(values);

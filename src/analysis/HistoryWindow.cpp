@@ -14,7 +14,6 @@ HistoryWindow::HistoryWindow(const QString& caption, int widthTwips, int heightT
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
     setFixedSize(twips::toPixels(widthTwips), twips::toPixels(heightTwips));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 HistoryWindow::RangeFrame HistoryWindow::addRangeFrame(int widthTwips, std::function<void()> onRangeChosen) {
