@@ -133,3 +133,12 @@ TEST(RefChartTest, EmptyDrawnNumberIsNoPointValueAndNoBar) {
     const auto counts = countsOf(buildBarChart(5, draws));
     EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 1);
 }
+
+TEST(RefChartTest, CurveIsNotCappedAt32767Points) {
+    std::vector<Draw> draws(40000, Draw{2005001, "0123456"});
+    const CurveChart curve = buildCurveChart(0, draws);
+    ASSERT_EQ(curve.points.size(), 40000u);
+    EXPECT_EQ(curve.points.back(), (CurvePoint{" 40000", 3}));
+    const auto counts = countsOf(buildBarChart(0, draws));
+    EXPECT_EQ(counts[3], 40000);
+}
