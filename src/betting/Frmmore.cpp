@@ -114,9 +114,10 @@ void Frmmore::build() {
         } else {
             const int x = spec.left == 0 ? 0 : 4440;
             twips::place(row.enable, x + 120, spec.top + 30, 270, 270);
-            twips::place(row.lower, x + 420, spec.top, 750, 330);
-            addCaption(caption, spec.label, spec.clickable, spec.reference, x + 1170, spec.top, 1470);
-            twips::place(row.upper, x + 2640, spec.top, 750, 330);
+            // The longest captions need about 100 pixels: the lists are a little narrower to leave them room.
+            twips::place(row.lower, x + 420, spec.top, 690, 330);
+            addCaption(caption, spec.label, spec.clickable, spec.reference, x + 1110, spec.top, 1590);
+            twips::place(row.upper, x + 2700, spec.top, 690, 330);
             addReference(spec.reference, x + 3480, spec.top);
         }
         connect(row.enable, &QCheckBox::toggled, this, [this, i](bool ticked) {

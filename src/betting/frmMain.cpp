@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr int kProgressSteps = 1000;
+constexpr qint64 kProgressPaintMs = 100;
 
 const QString kCaption = QStringLiteral("Tavrex(6+1,排列7)--Brelmont--Corvane开发");
 
@@ -503,11 +505,15 @@ void frmMain::Command1_Click() {
     ProgressBar1->show();
     ProgressBar1->raise();
     ProgressBar1->repaint();
-    FilterRunResult result = runFilter(input, [this](std::uint64_t done, std::uint64_t all) {
+    // Painting outside the event loop costs about a millisecond, so the bar is painted a few times a second.
+    QElapsedTimer sincePainted;
+    sincePainted.start();
+    FilterRunResult result = runFilter(input, [this, &sincePainted](std::uint64_t done, std::uint64_t all) {
         const int step = all == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / all);
-        if (step == ProgressBar1->value()) return;
         ProgressBar1->setValue(step);
+        if (sincePainted.elapsed() < kProgressPaintMs) return;
         ProgressBar1->repaint();  // the run does not return to the event loop
+        sincePainted.restart();
     });
     betList_ = std::move(result.bets);
     betListModel_->setBetList(&betList_);

@@ -1,0 +1,111 @@
+// The filter run as the user sees it: from the click on 过滤组号 to the totals, over 10^7 bets (all ten
+// digits in every position, every row unticked), against the same run called without the window.
+//
+// Peak memory of one window run: /usr/bin/time -v bench/mainwindow_bench --benchmark_filter=InWindow
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "betting/FilterRun.h"
+#include "betting/frmMain.h"
+#include "platform/ApplicationStyle.h"
+
+namespace {
+
+// Answers every question with OK and records nothing.
+class AnsweringDialogs final : public Dialogs {
+public:
+    void inform(QWidget*, const QString&, const QString&) override {}
+    bool confirmOkCancel(QWidget*, const QString&, const QString&) override { return true; }
+    bool confirmYesNo(QWidget*, const QString&, const QString&) override { return true; }
+    std::optional<QString> saveAs(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+class NoShell final : public Shell {
+public:
+    bool open(const QString&) override { return true; }
+};
+
+const char* const kSelectAll[] = {"Check11", "Check12", "Check13", "Check82",
+                                  "Check84", "Check85", "Check86"};
+const char* const kEnableBoxes[] = {"Check4",  "Check14", "Check10", "Check9",  "Check39", "Check40",
+                                    "Check41", "Check42", "Check43", "Check38", "Check72", "Check74"};
+
+// A program folder without a database: the run then reads no draws, as with every row unticked it needs none.
+struct Window {
+    QTemporaryDir dir;
+    AnsweringDialogs dialogs;
+    NoShell shell;
+    SystemClock clock;
+    frmMain window{ProgramFolder(dir.path()), dialogs, shell, clock};
+
+    Window() {
+        for (const char* name : kSelectAll)
+            window.findChild<QCheckBox*>(QLatin1String(name))->setChecked(true);
+        for (const char* name : kEnableBoxes)
+            window.findChild<QCheckBox*>(QLatin1String(name))->setChecked(false);
+        window.show();
+    }
+    void run() { window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
+    QString kept() { return window.findChild<QLabel*>(QStringLiteral("Label42"))->text(); }
+    QTableView* list() { return window.findChild<QTableView*>(QStringLiteral("ListView1")); }
+};
+
+void InWindow(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        w.run();
+        benchmark::DoNotOptimize(w.window.betList().size());
+    }
+    if (w.kept() != QStringLiteral("10000000注")) state.SkipWithError("the run did not keep every bet");
+    state.counters["rows"] = static_cast<double>(w.list()->model()->rowCount());
+}
+
+void WithoutWindow(benchmark::State& state) {
+    FilterRunInput input;
+    input.positions.fill(QStringLiteral("0123456789"));
+    for (const FilterRowInfo& info : filterRowInfos()) input.settings[info.row].enabled = false;
+    for (auto _ : state) {
+        FilterRunResult result = runFilter(input);
+        benchmark::DoNotOptimize(result.kept);
+    }
+}
+
+// After a run: jump to the end of the list and back, painting the rows each time.
+void ScrollFilledList(benchmark::State& state) {
+    Window w;
+    w.run();
+    QScrollBar* bar = w.list()->verticalScrollBar();
+    bool atEnd = false;
+    for (auto _ : state) {
+        atEnd = !atEnd;
+        bar->setValue(atEnd ? bar->maximum() : bar->maximum() / 2);
+        benchmark::DoNotOptimize(w.list()->viewport()->grab());
+    }
+}
+
+BENCHMARK(InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WithoutWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScrollFilledList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applyApplicationFont(app);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
