@@ -18,6 +18,10 @@
 #include <limits>
 #include <optional>
 
+#include "analysis/Frm2Dpic.h"
+#include "analysis/frmpic1.h"
+#include "analysis/frmpic2.h"
+#include "analysis/frmpic3.h"
 #include "betting/BetListModel.h"
 #include "betting/ClickableLabel.h"
 #include "betting/ConditionWidgets.h"
@@ -598,9 +602,15 @@ void frmMain::showDrawEntry() {
     window.exec();
 }
 
-void frmMain::showAnalysisTables() {}
+void frmMain::showAnalysisTables() {
+    frmpic1 window(DrawDatabase(folder_.databasePath()), currentTypeId(), this);
+    window.exec();
+}
 
-void frmMain::showDistribution() {}
+void frmMain::showDistribution() {
+    frmpic3 window(DrawDatabase(folder_.databasePath()), currentTypeId(), this);
+    window.exec();
+}
 
 void frmMain::showPrizeCheck() {
     frmcheck window(folder_, currentTypeId(), dialogs_, this);
@@ -616,9 +626,26 @@ void frmMain::saveSlip() {
 }
 
 void frmMain::showReference(int index) {
-    Q_UNUSED(index);
+    if (index == 13) return showDistribution();
+    refChartId_ = index;
+    showReferenceChart();
 }
 
 void frmMain::showAdvancedReference(int index) {
-    Q_UNUSED(index);
+    if (index == 0 || index == 4 || index == 5) {
+        frmpic2 window(DrawDatabase(folder_.databasePath()), currentTypeId(), this);
+        window.exec();
+    } else if (index >= 1 && index <= 3) {
+        showAnalysisTables();
+    } else if (index == 7) {
+        showDistribution();
+    } else {
+        refChartId_ = index == 6 ? 5 : index + 13;
+        showReferenceChart();
+    }
+}
+
+void frmMain::showReferenceChart() {
+    Frm2Dpic window(DrawDatabase(folder_.databasePath()), currentTypeId(), refChartId_, this);
+    window.exec();
 }

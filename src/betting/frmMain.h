@@ -100,6 +100,8 @@ private:
     void showReference(int index);
     // The 参考 buttons and clickable captions of Frmmore, given the index of its 参考 button.
     void showAdvancedReference(int index);
+    // Frm2Dpic for the id in refChartId_.
+    void showReferenceChart();
 
     ProgramFolder folder_;
     Dialogs& dialogs_;

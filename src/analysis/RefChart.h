@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "indicators/IndicatorValue.h"
+#include "records/DrawRecord.h"
+
+// A fixed value axis of the curve.
+struct ValueAxisRange {
+    int minimum = 0;
+    int maximum = 0;
+    bool operator==(const ValueAxisRange&) const = default;
+};
+
+// What a RefChartId selects: the title, the curve's value axis (none: automatic) and the largest value
+// that gets a bar.
+struct RefChart {
+    int id = 0;
+    QString title;
+    std::optional<ValueAxisRange> curveAxis;
+    int barMax = 0;
+};
+
+// nullptr for an id that no request sends.
+const RefChart* findRefChart(int refChartId);
+
+// The indicator of the id for one draw; previous is the draw before it ("0000000" for the oldest).
+IndicatorValue refChartValue(int refChartId, const QString& draw, const QString& previous);
+
+// The previous draw of the oldest draw of a range.
+inline const QString kFirstPreviousDraw = QStringLiteral("0000000");
+
+struct CurvePoint {
+    QString label;             // " 1", " 2", ...: the row number, oldest first
+    std::optional<int> value;  // none when the indicator gives no number
+    bool operator==(const CurvePoint&) const = default;
+};
+
+struct CurveChart {
+    QString title;
+    std::optional<ValueAxisRange> axis;  // none: automatic
+    std::vector<CurvePoint> points;
+};
+
+struct Bar {
+    QString label;  // "0 ", "1 ", ...
+    int count = 0;
+    bool operator==(const Bar&) const = default;
+};
+
+struct BarChart {
+    QString title;
+    std::vector<Bar> bars;  // values 0 to barMax, in order
+};
+
+// draws oldest first.
+CurveChart buildCurveChart(int refChartId, const std::vector<Draw>& draws);
+BarChart buildBarChart(int refChartId, const std::vector<Draw>& draws);
