@@ -3,24 +3,17 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUrl>
-#include <QUuid>
 
 LocalDatabase::LocalDatabase(const QString& filePath)
-    : name_(QStringLiteral("local-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    : scoped_(QStringLiteral("QSQLITE"), QStringLiteral("local-")) {
     if (filePath.isEmpty() || !QFileInfo(filePath).isFile()) return;
+    QSqlDatabase& db = scoped_.connection();
     QUrl url = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
-    db_.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db_.open()) return;
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) return;
     // open() accepts a file that is no database; the first statement tells.
-    QSqlQuery check(db_);
+    QSqlQuery check(db);
     open_ = check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-}
-
-LocalDatabase::~LocalDatabase() {
-    if (db_.isOpen()) db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
 }

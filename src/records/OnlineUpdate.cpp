@@ -3,12 +3,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 #include <optional>
 #include <vector>
 
 #include "DrawDatabase.h"
+#include "ScopedConnection.h"
 
 namespace {
 
@@ -32,27 +32,19 @@ QString valueText(const QString& value) {
 class RemoteConnection {
 public:
     explicit RemoteConnection(const QString& connectionString)
-        : name_(QStringLiteral("drawserver-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+        : scoped_(QStringLiteral("QODBC"), QStringLiteral("drawserver-")) {
+        QSqlDatabase& db = scoped_.connection();
         // Credentials travel in the string only: Qt would append user name and password unquoted.
-        db_.setDatabaseName(connectionString);
-        db_.setConnectOptions(kConnectOptions);
-        open_ = db_.open();
+        db.setDatabaseName(connectionString);
+        db.setConnectOptions(kConnectOptions);
+        open_ = db.open();
     }
-    ~RemoteConnection() {
-        if (db_.isOpen()) db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    RemoteConnection(const RemoteConnection&) = delete;
-    RemoteConnection& operator=(const RemoteConnection&) = delete;
 
     bool isOpen() const { return open_; }
-    QSqlDatabase& connection() { return db_; }
+    QSqlDatabase& connection() { return scoped_.connection(); }
 
 private:
-    QString name_;
-    QSqlDatabase db_;
+    ScopedConnection scoped_;
     bool open_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "StandInServer.h"
 #include "platform/Dialogs.h"
 #include "records/frmInput.h"

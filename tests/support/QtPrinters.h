@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
-// Lets GoogleTest show a QString as text in a failure message.
+// Lets GoogleTest show Qt texts as text in a failure message.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i) *out << (i ? ", \"" : "\"") << texts[i].toStdString() << '"';
+    *out << '}';
 }
