@@ -16,7 +16,7 @@
 namespace {
 
 // The bound rows, then the issue row; places are twips inside the window's frame.
-struct RowSpec {
+struct RowLayout {
     FilterRow row;
     const char* enable;
     const char* lower;
@@ -28,7 +28,7 @@ struct RowSpec {
     int top;
 };
 
-constexpr std::array<RowSpec, 12> kRows{{
+constexpr std::array<RowLayout, 12> kRows{{
     {FilterRow::BreakPoints, "Check192", "Combo66", "Combo65", "Label52", 13, false, 0, 360},
     {FilterRow::AcValue, "Check193", "Combo58", "Combo57", "Label48", 15, false, 0, 864},
     {FilterRow::LongestPrimeRun, "Check78", "Combo49", "Combo50", "Label29", 0, true, 0, 1872},
@@ -93,32 +93,32 @@ void Frmmore::build() {
     };
 
     for (int i = 0; i < static_cast<int>(kRows.size()); ++i) {
-        const RowSpec& spec = kRows[i];
-        const FilterRowInfo& info = filterRowInfo(spec.row);
+        const RowLayout& layout = kRows[i];
+        const FilterRowInfo& info = filterRowInfo(layout.row);
         RangeRow& row = rows_[i];
-        row.row = filterRowNumber(spec.row);
-        row.enable = conditionwidgets::enableBox(frame, QLatin1String(spec.enable));
-        row.lower = conditionwidgets::boundList(frame, QLatin1String(spec.lower), 0, -1);
-        row.upper = conditionwidgets::boundList(frame, QLatin1String(spec.upper), 0, -1);
+        row.row = filterRowNumber(layout.row);
+        row.enable = conditionwidgets::enableBox(frame, QLatin1String(layout.enable));
+        row.lower = conditionwidgets::boundList(frame, QLatin1String(layout.lower), 0, -1);
+        row.upper = conditionwidgets::boundList(frame, QLatin1String(layout.upper), 0, -1);
         const QString caption = QString::fromUtf16(info.caption);
-        if (spec.left == 2) {
-            twips::place(row.enable, 120, spec.top + 30, 270, 270);
-            addCaption(caption, spec.label, spec.clickable, spec.reference, 420, spec.top, 1260);
-            twips::place(row.lower, 1680, spec.top, 1095, 330);
+        if (layout.left == 2) {
+            twips::place(row.enable, 120, layout.top + 30, 270, 270);
+            addCaption(caption, layout.label, layout.clickable, layout.reference, 420, layout.top, 1260);
+            twips::place(row.lower, 1680, layout.top, 1095, 330);
             auto* to = new QLabel(QStringLiteral("至"), frame);
             to->setObjectName(QStringLiteral("Label43"));
             to->setAlignment(Qt::AlignCenter);
-            twips::place(to, 2820, spec.top, 390, 330);
-            twips::place(row.upper, 3240, spec.top, 1095, 330);
-            addReference(spec.reference, 4560, spec.top);
+            twips::place(to, 2820, layout.top, 390, 330);
+            twips::place(row.upper, 3240, layout.top, 1095, 330);
+            addReference(layout.reference, 4560, layout.top);
         } else {
-            const int x = spec.left == 0 ? 0 : 4440;
-            twips::place(row.enable, x + 120, spec.top + 30, 270, 270);
+            const int x = layout.left == 0 ? 0 : 4440;
+            twips::place(row.enable, x + 120, layout.top + 30, 270, 270);
             // The longest captions need about 100 pixels: the lists are a little narrower to leave them room.
-            twips::place(row.lower, x + 420, spec.top, 690, 330);
-            addCaption(caption, spec.label, spec.clickable, spec.reference, x + 1110, spec.top, 1590);
-            twips::place(row.upper, x + 2700, spec.top, 690, 330);
-            addReference(spec.reference, x + 3480, spec.top);
+            twips::place(row.lower, x + 420, layout.top, 690, 330);
+            addCaption(caption, layout.label, layout.clickable, layout.reference, x + 1110, layout.top, 1590);
+            twips::place(row.upper, x + 2700, layout.top, 690, 330);
+            addReference(layout.reference, x + 3480, layout.top);
         }
         connect(row.enable, &QCheckBox::toggled, this, [this, i](bool ticked) {
             settings_.rows[static_cast<std::size_t>(rows_[i].row - 1)].enabled = ticked;

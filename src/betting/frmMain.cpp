@@ -51,7 +51,7 @@ void placeAt(QWidget* widget, int x, int y, int width, int height) {
     twips::place(widget, x * 15, y * 15, width * 15, height * 15);
 }
 
-struct PositionRowSpec {
+struct PositionRowLayout {
     const char* caption;
     const char* visible;
     const char* clickOrder;
@@ -61,7 +61,7 @@ struct PositionRowSpec {
     const char* start;
 };
 
-constexpr std::array<PositionRowSpec, 7> kPositionRows{{
+constexpr std::array<PositionRowLayout, 7> kPositionRows{{
     {"第一位", "Text1", "Text1Hide", "Check11", "Check1", false, "0123"},
     {"第二位", "Text2", "Text2Hide", "Check12", "Check2", false, "456"},
     {"第三位", "Text3", "Text3Hide", "Check13", "Check3", false, "789"},
@@ -72,7 +72,7 @@ constexpr std::array<PositionRowSpec, 7> kPositionRows{{
 }};
 
 // The visible condition rows, top to bottom.
-struct ConditionRowSpec {
+struct ConditionRowLayout {
     FilterRow row;
     const char* enable;
     const char* minimum;
@@ -80,7 +80,7 @@ struct ConditionRowSpec {
     const char* label;
 };
 
-constexpr std::array<ConditionRowSpec, 12> kConditionRows{{
+constexpr std::array<ConditionRowLayout, 12> kConditionRows{{
     {FilterRow::OddCount, "Check4", "Combo1", "Combo2", "Label7"},
     {FilterRow::SmallCount, "Check14", "Combo17", "Combo18", "Label5"},
     {FilterRow::PrimeCount, "Check10", "Combo13", "Combo14", "Label13"},
@@ -270,15 +270,15 @@ void frmMain::buildDigitGrid() {
     };
 
     for (int r = 0; r < 7; ++r) {
-        const PositionRowSpec& spec = kPositionRows[r];
+        const PositionRowLayout& layout = kPositionRows[r];
         PositionRow& row = positions_[r];
-        buildRow(r, QString::fromUtf8(spec.caption), row.visible, row.clickOrder, row.selectAll,
-                 QLatin1String(spec.selectAll), QStringLiteral("全选"), row.digits, spec.digits);
-        row.visible->setObjectName(QLatin1String(spec.visible));
-        row.visible->setReadOnly(!spec.typing);
-        row.clickOrder->setObjectName(QLatin1String(spec.clickOrder));
+        buildRow(r, QString::fromUtf8(layout.caption), row.visible, row.clickOrder, row.selectAll,
+                 QLatin1String(layout.selectAll), QStringLiteral("全选"), row.digits, layout.digits);
+        row.visible->setObjectName(QLatin1String(layout.visible));
+        row.visible->setReadOnly(!layout.typing);
+        row.clickOrder->setObjectName(QLatin1String(layout.clickOrder));
         // The grid starts with the digits of the start texts ticked; Form_Load writes the texts.
-        for (const QChar digit : QString::fromLatin1(spec.start))
+        for (const QChar digit : QString::fromLatin1(layout.start))
             row.digits[digit.digitValue()]->setChecked(true);
         for (int d = 0; d < 10; ++d)
             connect(row.digits[d], &QCheckBox::toggled, this,
@@ -303,19 +303,19 @@ void frmMain::buildConditionFrame() {
     twips::place(frame, 4440, 960, 4215, 6855);
 
     for (int i = 0; i < 12; ++i) {
-        const ConditionRowSpec& spec = kConditionRows[i];
-        const FilterRowInfo& info = filterRowInfo(spec.row);
+        const ConditionRowLayout& layout = kConditionRows[i];
+        const FilterRowInfo& info = filterRowInfo(layout.row);
         ConditionRow& row = conditionRows_[i];
         const int top = 22 + i * 31;
-        row.enable = conditionwidgets::enableBox(frame, QLatin1String(spec.enable));
+        row.enable = conditionwidgets::enableBox(frame, QLatin1String(layout.enable));
         placeAt(row.enable, 8, top + 2, 18, 18);
-        row.minimum = conditionwidgets::boundList(frame, QLatin1String(spec.minimum), 0, -1);
+        row.minimum = conditionwidgets::boundList(frame, QLatin1String(layout.minimum), 0, -1);
         placeAt(row.minimum, 27, top, 50, 22);
         auto* caption = new ClickableLabel(QString::fromUtf16(info.caption), frame);
-        caption->setObjectName(QLatin1String(spec.label));
+        caption->setObjectName(QLatin1String(layout.label));
         caption->setAlignment(Qt::AlignCenter);
         placeAt(caption, 78, top, 88, 22);
-        row.maximum = conditionwidgets::boundList(frame, QLatin1String(spec.maximum), 0, -1);
+        row.maximum = conditionwidgets::boundList(frame, QLatin1String(layout.maximum), 0, -1);
         placeAt(row.maximum, 167, top, 50, 22);
         auto* reference = conditionwidgets::referenceButton(frame, indexed("Command7", info.referenceIndex));
         placeAt(reference, 222, top + 2, 50, 19);
@@ -325,16 +325,16 @@ void frmMain::buildConditionFrame() {
         connect(caption, &ClickableLabel::clicked, this, [this, index] { Command7_Click(index); });
 
         // The controls show the settings' start values; from then on every change goes into the settings.
-        FilterCondition& condition = settings_[spec.row];
+        FilterCondition& condition = settings_[layout.row];
         row.enable->setChecked(condition.enabled);
         row.minimum->setEditText(condition.minimum);
         row.maximum->setEditText(condition.maximum);
         connect(row.enable, &QCheckBox::toggled, this,
                 [this, i](bool ticked) { enableBoxClicked(i, ticked); });
         connect(row.minimum, &QComboBox::editTextChanged, this,
-                [this, r = spec.row](const QString& text) { settings_[r].minimum = text; });
+                [this, r = layout.row](const QString& text) { settings_[r].minimum = text; });
         connect(row.maximum, &QComboBox::editTextChanged, this,
-                [this, r = spec.row](const QString& text) { settings_[r].maximum = text; });
+                [this, r = layout.row](const QString& text) { settings_[r].maximum = text; });
     }
 
     auto* line = new QFrame(frame);
