@@ -3,12 +3,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -391,7 +390,8 @@ private:
     // Open rows are bit sets by rank: the order in which they are tested, most selective first.
     std::array<FilterRow, FilterRowCount + 1> rowAtRank_{};
     std::uint32_t rankedRows_ = 0;
-    double expectedKept_ = 0;  // from the sample, to size the workers' buffers
+    std::uint32_t rootOpen_ = 0;  // rows the bounds do not settle for all bets
+    double expectedKept_ = 0;     // from the sample, to size the workers' buffers
     int rankOf(FilterRow row) const {
         for (std::size_t r = 0; r < rowAtRank_.size(); ++r)
             if (rowAtRank_[r] == row) return static_cast<int>(r);
@@ -415,6 +415,11 @@ Engine::Engine(const FilterRunInput& input) {
     if (dropsAll_) return;
     buildSuffixTables();
     orderRowsBySelectivity();
+    rootOpen_ = rankedRows_;
+    if (judge(State{}, 0, rootOpen_) == Verdict::Fail) {
+        dropsAll_ = true;
+        return;
+    }
     buildBlock();
 }
 
@@ -1205,7 +1210,7 @@ void Engine::buildBlock() {
         for (std::size_t v = 1; v < table.size(); ++v) table[v] |= table[v - 1];
         return table;
     };
-    const auto inForce = [&](FilterRow row) { return ((rowsInForce_ >> filterRowNumber(row)) & 1) != 0; };
+    const auto inForce = [&](FilterRow row) { return ((rootOpen_ >> rankOf(row)) & 1) != 0; };
     const auto inBounds = [&](FilterRow row, int v) {
         return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
     };
@@ -1296,12 +1301,8 @@ TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& o
         task /= texts_[p].size();
     }
     State s;
-    std::uint32_t open = rankedRows_;
+    std::uint32_t open = rootOpen_;
     std::size_t eb = 0, ee = excluded_.size();
-    if (judge(s, 0, open) == Verdict::Fail) {
-        progress.add(subtreeSize_[splitDepth_]);
-        return finish();
-    }
     for (int d = 0; d < splitDepth_; ++d) {
         State t;
         extend(s, positions_[d].symbols[positions_[d].symbolOf[index[d]]], t);
@@ -1345,19 +1346,6 @@ std::vector<std::uint32_t> sortKeepingOrder(Codes& codes) {
     return numbers;
 }
 
-// Runs work(i) for i = 0 .. count - 1 on the given number of threads, the calling thread among them.
-template <class Work>
-void onThreads(unsigned threads, std::size_t count, const Work& work) {
-    std::atomic<std::size_t> next{0};
-    const auto loop = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(loop);
-    loop();
-    for (std::thread& t : pool) t.join();
-}
-
 }  // namespace
 
 FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
@@ -1383,53 +1371,57 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     for (WorkerOutput& o : outputs)
         o.singles.reserve(static_cast<std::size_t>(
             std::min(engine.expectedKept() * 1.5 / threads + 4096.0, static_cast<double>(result.total))));
+    // One pool for both phases: the tasks, then (once every task's place in the result is known) the
+    // writing of their bets. The calling thread works along and reports the progress between its tasks.
     std::atomic<std::uint64_t> done{0};
-    std::atomic<std::uint64_t> nextTask{0};
-    std::atomic<unsigned> running{threads};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const auto work = [&](std::size_t worker) {
-        for (std::uint64_t t; (t = nextTask.fetch_add(1)) < tasks;)
-            parts[t] = engine.runTask(t, worker, outputs[worker], done);
-        if (running.fetch_sub(1) == 1) {
-            std::lock_guard lock(mutex);
-            finished.notify_all();
+    std::atomic<std::uint64_t> nextTask{0}, nextWrite{0};
+    std::vector<std::uint64_t> offset(parts.size() + 1, 0);
+    Codes codes;
+    std::atomic<bool> outOfMemory{false};
+    const auto placeTasks = [&]() noexcept {
+        for (std::size_t i = 0; i < parts.size(); ++i) offset[i + 1] = offset[i] + parts[i].count;
+        try {
+            if (!outOfMemory) codes.resize(static_cast<std::size_t>(offset.back()));
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         }
     };
-    if (threads == 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> pool;
-        pool.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i) pool.emplace_back(work, i);
-        {
-            std::unique_lock lock(mutex);
-            std::uint64_t shown = 0;
-            while (!finished.wait_for(lock, std::chrono::milliseconds(20),
-                                      [&] { return running.load() == 0; })) {
-                const std::uint64_t now = done.load(std::memory_order_relaxed);
-                if (progress && now != shown) {
-                    lock.unlock();
-                    progress(now, result.total);
-                    lock.lock();
-                    shown = now;
-                }
+    std::barrier tasksDone(static_cast<std::ptrdiff_t>(threads), placeTasks);
+    using Clock = std::chrono::steady_clock;
+    auto shownAt = Clock::now();
+    const auto work = [&](std::size_t worker) {
+        const bool reports = worker == 0 && progress;
+        for (std::uint64_t t; !outOfMemory && (t = nextTask.fetch_add(1)) < tasks;) {
+            try {
+                parts[t] = engine.runTask(t, worker, outputs[worker], done);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+            if (reports && Clock::now() - shownAt > std::chrono::milliseconds(20)) {
+                progress(done.load(std::memory_order_relaxed), result.total);
+                shownAt = Clock::now();
             }
         }
-        for (std::thread& t : pool) t.join();
-    }
-
-    // Every task's place in the result is known now: write them all, in parallel.
-    std::vector<std::uint64_t> offset(parts.size() + 1, 0);
-    for (std::size_t i = 0; i < parts.size(); ++i) offset[i + 1] = offset[i] + parts[i].count;
-    Codes codes;
-    codes.resize(static_cast<std::size_t>(offset.back()));
-    onThreads(codes.size() < 100000 ? 1u : threads, parts.size(), [&](std::size_t i) {
-        engine.write(outputs[parts[i].worker], parts[i], codes.data() + offset[i]);
-    });
+        tasksDone.arrive_and_wait();
+        for (std::size_t i; !outOfMemory && (i = nextWrite.fetch_add(1)) < parts.size();)
+            engine.write(outputs[parts[i].worker], parts[i], codes.data() + offset[i]);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work, i);
+    work(0);
+    for (std::thread& t : pool) t.join();
     outputs.clear();
+    if (outOfMemory) {
+        result.tooManyBets = true;
+        return result;
+    }
     std::vector<std::uint32_t> numbers;
-    if (!engine.inTextOrder()) numbers = sortKeepingOrder(codes);
+    try {
+        if (!engine.inTextOrder()) numbers = sortKeepingOrder(codes);
+    } catch (const std::bad_alloc&) {
+        result.tooManyBets = true;
+        return result;
+    }
     result.kept = codes.size();
     result.bets = BetList(engine.alphabets(), std::move(codes), std::move(numbers));
     if (progress) progress(result.total, result.total);
