@@ -411,8 +411,8 @@ Engine::Engine(const FilterRunInput& input) {
         return;
     }
     buildRows(input);
+    if (dropsAll_) return;  // nothing to read: every bet is dropped
     buildPositions(input);
-    if (dropsAll_) return;
     buildSuffixTables();
     orderRowsBySelectivity();
     rootOpen_ = rankedRows_;

@@ -119,10 +119,20 @@ TEST(FilterRunTest, DefaultSettingsAgainstALatestDraw) {
     PositionOmission omission;
     for (std::size_t i = 0; i < omission.cells.size(); ++i)
         omission.cells[i] = static_cast<std::int16_t>(i % 23);
-    input.positionOmission = [omission] { return omission; };
+    int reads = 0;
+    input.positionOmission = [&] {
+        ++reads;
+        return omission;
+    };
     const FilterRunResult r = runFilter(input);
+    EXPECT_EQ(reads, 1);
     EXPECT_GT(r.kept, 0u);
     expectSameRun(r, runFilterBetByBet(input));
+
+    reads = 0;
+    input.settings[FilterRow::OmissionTotal].enabled = false;  // then the omission is not built at all
+    runFilter(input);
+    EXPECT_EQ(reads, 0);
 }
 
 TEST(FilterRunTest, AnUnreadableOrInvertedBoundDropsEveryBet) {
