@@ -335,7 +335,9 @@ private:
     void extend(const State& s, const Symbol& y, State& t) const;
     Verdict judge(const State& s, int depth, std::uint32_t& open) const;
     void range(FilterRow row, const State& s, int d, int& lo, int& hi) const;
-    void narrow(const State& t, int depth, std::size_t& eb, std::size_t& ee) const;
+    void narrow(std::uint32_t code, int depth, std::size_t& eb, std::size_t& ee) const;
+    void visitSettled(int depth, std::uint32_t code, std::size_t eb, std::size_t ee, Sink& out,
+                      Progress& progress) const;
     void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
                Progress& progress) const;
     void visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
@@ -813,12 +815,12 @@ Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const 
 }
 
 // The excluded codes within the subtree of t, a node at depth d: a sub-range of the parent's.
-void Engine::narrow(const State& t, int d, std::size_t& eb, std::size_t& ee) const {
+void Engine::narrow(std::uint32_t code, int d, std::size_t& eb, std::size_t& ee) const {
     if (eb == ee) return;
     const auto first = excluded_.begin() + static_cast<std::ptrdiff_t>(eb);
     const auto last = excluded_.begin() + static_cast<std::ptrdiff_t>(ee);
-    const auto from = std::lower_bound(first, last, t.code);
-    const auto to = std::lower_bound(from, last, static_cast<std::uint64_t>(t.code) + codeSpan_[d],
+    const auto from = std::lower_bound(first, last, code);
+    const auto to = std::lower_bound(from, last, static_cast<std::uint64_t>(code) + codeSpan_[d],
                                      [](std::uint32_t a, std::uint64_t b) { return a < b; });
     eb = static_cast<std::size_t>(from - excluded_.begin());
     ee = static_cast<std::size_t>(to - excluded_.begin());
@@ -859,6 +861,7 @@ std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std:
 
 void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
                    Progress& progress) const {
+    if (open == 0) return visitSettled(d, s.code, eb, ee, out, progress);
     if (d == block_.depth && block_.usable) return visitBlock(s, open, eb, ee, out, progress);
     const Position& pos = positions_[d];
     const std::uint64_t below = subtreeSize_[d + 1];
@@ -871,7 +874,7 @@ void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, st
             continue;
         }
         std::size_t b = eb, e = ee;
-        narrow(t, d + 1, b, e);
+        narrow(t.code, d + 1, b, e);
         if (rows == 0 && b == e) {
             keepSubtree(d + 1, t.code, out);
             progress.add(below);
@@ -879,6 +882,31 @@ void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, st
             progress.add(1);  // a leaf with an open range is a drawn number of the range: dropped
         } else {
             visit(d + 1, t, rows, b, e, out, progress);
+        }
+    }
+}
+
+// Every row settled: only the drawn numbers of the range still drop bets, so only the codes matter.
+void Engine::visitSettled(int d, std::uint32_t code, std::size_t eb, std::size_t ee, Sink& out,
+                          Progress& progress) const {
+    if (d == block_.depth && block_.usable) {
+        State s;
+        s.code = code;
+        return visitBlock(s, 0, eb, ee, out, progress);
+    }
+    const Position& pos = positions_[d];
+    const std::uint64_t below = subtreeSize_[d + 1];
+    for (std::uint32_t symbol : pos.symbolOf) {
+        const std::uint32_t child = code + pos.symbols[symbol].code;
+        std::size_t b = eb, e = ee;
+        narrow(child, d + 1, b, e);
+        if (b == e) {
+            keepSubtree(d + 1, child, out);
+            progress.add(below);
+        } else if (d + 1 == kPositions) {
+            progress.add(1);  // a drawn number of the range
+        } else {
+            visitSettled(d + 1, child, b, e, out, progress);
         }
     }
 }
@@ -1310,7 +1338,7 @@ TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& o
             progress.add(subtreeSize_[splitDepth_]);
             return finish();
         }
-        narrow(t, d + 1, eb, ee);
+        narrow(t.code, d + 1, eb, ee);
         s = t;
     }
     if (open == 0 && eb == ee) {
