@@ -169,7 +169,7 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
         numbers.push_back(k.number);
         inRowOrder = inRowOrder && k.number == numbers.size();
     }
-    if (inRowOrder) numbers.clear();
+    if (inRowOrder) numbers = {};
     result.kept = kept.size();
     result.bets = BetList(std::move(alphabets), std::move(codes), std::move(numbers));
     return result;

@@ -78,6 +78,7 @@ TEST(FilterRunChecksTest, BoundTexts) {
         {"abc", std::nullopt},
         {"1,5", std::nullopt},
         {"--1", std::nullopt},
+        {"３", std::nullopt},
         {"5.", 5},
         {".5", 0},
     };
