@@ -15,6 +15,7 @@ using Str = std::u16string_view;
 constexpr int BigDigitThreshold = 5;
 
 // Digit value of a one-character text ("0" to "9"); empty for any other character and the empty text.
+// A longer text that spells a whole number (sign and ASCII digits only) gives that number.
 IndicatorValue FunFour(Str str);
 // 1 when the whole number is not prime, empty when it is (empty counts as 0).
 IndicatorValue zhishu(const IndicatorValue& n);

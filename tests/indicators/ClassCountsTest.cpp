@@ -57,6 +57,11 @@ TEST(FunFour, ReadsADigitAndNothingElse) {
         TRACE_CASE(s);
         EXPECT_EQ(FunFour(s), E);
     }
+    // A longer text reads as the whole number it spells, and only then.
+    EXPECT_EQ(FunFour(u"12"), N(12));
+    EXPECT_EQ(FunFour(u"-5"), N(-5));
+    EXPECT_EQ(FunFour(u"1 "), E);
+    EXPECT_EQ(FunFour(u"1.5"), E);
 }
 
 TEST(Zhishu, OneForNotPrimeAndEmptyForPrime) {
@@ -76,6 +81,9 @@ TEST(IndicatorValue, NumberOrZero) {
     EXPECT_EQ(T(u"").numberOrZero(), 0);
     EXPECT_EQ(T(u"x").numberOrZero(), 0);
     EXPECT_EQ(T(u"99999999999").numberOrZero(), 0);
+    EXPECT_EQ(T(u"2147483647").numberOrZero(), 2147483647);
+    EXPECT_EQ(T(u"-2147483648").numberOrZero(), -2147483647 - 1);
+    EXPECT_EQ(T(u"2147483648").numberOrZero(), 0);
     EXPECT_NE(E, N(0));
     EXPECT_NE(E, T(u""));
     EXPECT_NE(N(0), T(u"0"));
