@@ -271,6 +271,33 @@ TEST(BetListTest, BetsKeepEveryCharacterExactly) {
     list.writeBet(1, buffer);
     EXPECT_EQ(std::u16string(buffer, 7), u"98x中6５4");
     EXPECT_LE(list.rowBytes(), 3 * sizeof(std::uint32_t));
+
+    // More than 16 different characters in a position: the codes are no longer nibbles.
+    std::vector<QString> bets;
+    for (int i = 0; i < 40; ++i)
+        bets.push_back(QStringLiteral("12") + QChar(u'\u4E00' + i) + QStringLiteral("456") +
+                       QChar(u'a' + i % 26));
+    const BetList wide = BetList::fromBets(bets);
+    for (std::size_t i = 0; i < bets.size(); ++i) ASSERT_EQ(wide.betText(i), bets[i]);
+}
+
+TEST(FilterSettingsTest, DefaultsOfAFreshStart) {
+    const FilterSettings s;
+    for (const FilterRowInfo& info : filterRowInfos()) {
+        const bool mainWindow = filterRowNumber(info.row) >= 3 && filterRowNumber(info.row) <= 14;
+        EXPECT_EQ(s[info.row].enabled, mainWindow) << filterRowNumber(info.row);
+    }
+    EXPECT_EQ(s.parity, DigitSumParity::Odd);
+    EXPECT_EQ(s[FilterRow::DigitSum], (FilterCondition{true, "20", "40"}));
+    EXPECT_EQ(s[FilterRow::AcValue], (FilterCondition{false, "1", "5"}));
+    EXPECT_EQ(s[FilterRow::DrawnNumberExclusion], (FilterCondition{false, "", ""}));
+    EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).caption, std::u16string_view(u"≤遗漏总值≤"));
+    EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).referenceIndex, 13);
+    EXPECT_EQ(offeredValues(FilterRow::ConsecutiveCount).size(), 9);  // 0 to 8
+    EXPECT_EQ(offeredValues(FilterRow::OmissionTotal).back(), QStringLiteral("150"));
+    EXPECT_TRUE(offeredValues(FilterRow::DrawnNumberExclusion).isEmpty());
+    EXPECT_EQ(mainWindowRows().front(), FilterRow::OddCount);
+    EXPECT_EQ(mainWindowRows().back(), FilterRow::OmissionTotal);
 }
 
 }  // namespace
