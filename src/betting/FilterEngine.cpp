@@ -189,15 +189,29 @@ void Engine::buildPositions(const FilterRunInput& input) {
     const FilterCondition& exclusion = s[FilterRow::DrawnNumberExclusion];
     if (exclusion.enabled && input.drawnNumbersInRange) {
         const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
-        for (const QString& number : input.drawnNumbersInRange(issues->lowest, issues->highest)) {
+        // Each position's code digit of a character, straight from a table for the characters below 128.
+        std::array<std::array<std::int32_t, 128>, kPositions> ascii{};
+        for (int p = 0; p < kPositions; ++p) {
+            ascii[p].fill(-1);
+            for (std::size_t i = 0; i < alphabets[p].size(); ++i)
+                if (alphabets[p][i] < 128) ascii[p][alphabets[p][i]] = static_cast<std::int32_t>(i);
+        }
+        const auto indexOf = [&](int p, char16_t c) -> std::int64_t {
+            if (c < 128) return ascii[p][c];
+            const auto& a = alphabets[p];
+            const auto at = std::lower_bound(a.begin(), a.end(), c);
+            return at != a.end() && *at == c ? at - a.begin() : -1;
+        };
+        const std::vector<QString> numbers = input.drawnNumbersInRange(issues->lowest, issues->highest);
+        excluded_.reserve(numbers.size());
+        for (const QString& number : numbers) {
             if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
             std::uint64_t code = 0;
             bool listed = true;
             for (int p = 0; p < kPositions && listed; ++p) {
-                const auto& a = alphabets[p];
-                const auto at = std::lower_bound(a.begin(), a.end(), number[p].unicode());
-                listed = at != a.end() && *at == number[p].unicode();
-                code += static_cast<std::uint64_t>(at - a.begin()) * stride[p];
+                const std::int64_t at = indexOf(p, number[p].unicode());
+                listed = at >= 0;
+                code += static_cast<std::uint64_t>(at) * stride[p];
             }
             if (listed) excluded_.push_back(static_cast<std::uint32_t>(code));
         }
@@ -499,8 +513,10 @@ std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std:
     for (std::size_t i = part.segmentBegin; i < part.segmentEnd; ++i) {
         const Segment& s = out.segments[i];
         if (s.to > 0) {
-            const std::uint32_t* tail = tail_[static_cast<std::size_t>(s.depth)].data();
-            for (std::uint32_t i = s.from; i < s.to; ++i) *to++ = s.base + tail[i];
+            const std::uint32_t* tail = tail_[static_cast<std::size_t>(s.depth)].data() + s.from;
+            const std::size_t n = s.to - s.from;
+            for (std::size_t i = 0; i < n; ++i) to[i] = s.base + tail[i];
+            to += n;
         } else if (s.depth >= 0) {
             to = writeSubtree(s.depth, s.base, to);
         } else {
@@ -743,7 +759,7 @@ void Engine::orderRowsBySelectivity() {
     std::vector<std::pair<double, int>> rows;  // pass rate, row number
     for (int n = 1; n <= FilterRowCount; ++n)
         if ((rowsInForce_ >> n) & 1) rows.emplace_back(0.0, n);
-    const std::uint64_t samples = std::min<std::uint64_t>(total_, 1000);
+    const std::uint64_t samples = std::min<std::uint64_t>(total_, 256);
     std::uint64_t passing = 0;
     std::mt19937_64 random(12345);
     for (std::uint64_t i = 0; i < samples; ++i) {
