@@ -141,11 +141,28 @@ void BM_e_BetByBet(benchmark::State& state) {
     report(state, r, bets);
 }
 
-BENCHMARK(BM_a_DefaultSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_b_EveryRowWide)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_c_EveryRowWideOverRealDraws)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_d_EnumerateAndStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_e_BetByBet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// The median of several repetitions steadies the ratios on a machine that does other work as well.
+BENCHMARK(BM_a_DefaultSettings)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_b_EveryRowWide)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_c_EveryRowWideOverRealDraws)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_d_EnumerateAndStore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly();
+BENCHMARK(BM_e_BetByBet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Prints the ratios the targets are stated in, from the per-bet times of this run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -153,16 +170,21 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            // The median of the repeated cases, the single run of the others.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            const std::string name = run.run_name.function_name.substr(3, 1);
             const auto it = run.counters.find("ns_per_bet");
-            if (it != run.counters.end()) nsPerBet_[run.benchmark_name().substr(3, 1)] = it->second;
+            if (it != run.counters.end()) nsPerBet_[name] = it->second;
             const auto bytes = run.counters.find("bytes_per_bet");
-            if (bytes != run.counters.end()) bytesPerBet_[run.benchmark_name().substr(3, 1)] = bytes->second;
+            if (bytes != run.counters.end()) bytesPerBet_[name] = bytes->second;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto& t = nsPerBet_;
-        std::cout << "\n(b) / (d) = " << t["b"] / t["d"] << "   (target at most 3)\n"
+        std::cout << "\nper bet: (a) " << t["a"] << " ns, (b) " << t["b"] << " ns, (c) " << t["c"]
+                  << " ns, (d) " << t["d"] << " ns, (e) " << t["e"] << " ns\n"
+                  << "(b) / (d) = " << t["b"] / t["d"] << "   (target at most 3)\n"
                   << "(e) / (b) = " << t["e"] / t["b"] << "   (target at least 50)\n"
                   << "(a) / (d) = " << t["a"] / t["d"] << "   (target below 1)\n"
                   << "(c) / (b) = " << t["c"] / t["b"] << "   (target at most 1.2)\n"

@@ -62,6 +62,8 @@ struct FilterRunResult {
     BetList bets;             // ascending by bet text; equal bets in the order the run found them
     std::uint64_t total = 0;  // bets enumerated
     std::uint64_t kept = 0;   // rows of bets
+    // The kept bets did not fit in memory: nothing is listed, and the window shows tooManyBetsMessage().
+    bool tooManyBets = false;
     std::uint64_t dropped() const { return total - kept; }
 };
 

@@ -69,14 +69,15 @@ struct Run {
         }
     }
 
+    // The bound texts, read once per run.
+    std::array<std::optional<int>, FilterRowCount + 1> lo, hi;
+
     bool passesBoundRow(const BoundRow& r, Str bet) const {
-        const FilterCondition& c = input.settings[r.row];
-        if (!c.enabled) return true;
-        const auto lo = readBoundText(c.minimum);
-        const auto hi = readBoundText(c.maximum);
-        if (!lo || !hi) return false;
+        if (!input.settings[r.row].enabled) return true;
+        const auto n = static_cast<std::size_t>(filterRowNumber(r.row));
+        if (!lo[n] || !hi[n]) return false;
         const int v = value(r, bet).numberOrZero();
-        return v >= *lo && v <= *hi;
+        return v >= *lo[n] && v <= *hi[n];
     }
 
     bool passes(Str bet) const {
@@ -105,8 +106,14 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
     result.total = betTotal(input.positions);
     if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
 
-    Run run{input, input.bankerDigits.toStdU16String(), input.latestDraw.toStdU16String(), {}, {}, {}};
+    Run run{input, input.bankerDigits.toStdU16String(), input.latestDraw.toStdU16String(), {}, {}, {}, {},
+            {}};
     const FilterSettings& s = input.settings;
+    for (const FilterRowInfo& info : filterRowInfos()) {
+        const auto n = static_cast<std::size_t>(filterRowNumber(info.row));
+        run.lo[n] = readBoundText(s[info.row].minimum);
+        run.hi[n] = readBoundText(s[info.row].maximum);
+    }
     if (s[FilterRow::OmissionTotal].enabled && input.positionOmission)
         run.omission = input.positionOmission();
     const FilterCondition& exclusion = s[FilterRow::DrawnNumberExclusion];
@@ -162,7 +169,7 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
         numbers.push_back(k.number);
         inRowOrder = inRowOrder && k.number == numbers.size();
     }
-    if (inRowOrder) numbers.clear();
+    if (inRowOrder) numbers = {};
     result.kept = kept.size();
     result.bets = BetList(std::move(alphabets), std::move(codes), std::move(numbers));
     return result;

@@ -75,6 +75,9 @@ inline int filterRowNumber(FilterRow row) {
     return static_cast<int>(row);
 }
 
+// The rows the main window's condition frame shows, top to bottom.
+const std::array<FilterRow, 12>& mainWindowRows();
+
 // The decimal texts a row's bound lists offer, ascending. Empty for rows 1, 2 and 21 (the issue lists of
 // row 21 hold the current lottery's issues, read by the window).
 QStringList offeredValues(FilterRow row);

@@ -145,28 +145,17 @@ TEST(FilterRunDifferentialTest, SmallConfigurationsMatchTheBetByBetEvaluation) {
 }
 
 TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
+    int nonTrivial = 0;
     for (unsigned seed = 1001; seed <= 1012; ++seed) {
         SCOPED_TRACE(seed);
         FilterRunInput input = RandomConfiguration(seed).make(7);
         while (betTotal(input.positions) < 100000) input.positions[6] += input.positions[6];
-        expectSameRun(runFilter(input), runFilterBetByBet(input));
+        const FilterRunResult literal = runFilterBetByBet(input);
+        expectSameRun(runFilter(input), literal);
+        if (literal.kept > 0 && literal.kept < literal.total) ++nonTrivial;
         if (HasFatalFailure()) return;
     }
+    EXPECT_GE(nonTrivial, 4);
 }
 
 }  // namespace
-#include <iostream>
-TEST(FilterRunDifferentialTest, DISABLED_Rows) {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
-        const FilterRunInput input = RandomConfiguration(seed).make(4);
-        for (const FilterRowInfo& info : filterRowInfos()) {
-            if (!input.settings[info.row].enabled && !(info.row == FilterRow::BankerDigits && !input.bankerDigits.isEmpty())) continue;
-            FilterRunInput one = input;
-            for (auto& c : one.settings.rows) c.enabled = false;
-            one.settings[info.row].enabled = info.row != FilterRow::BankerDigits;
-            if (info.row != FilterRow::BankerDigits) one.bankerDigits.clear();
-            auto a = runFilter(one), b = runFilterBetByBet(one);
-            if (a.kept != b.kept) std::cout << "seed " << seed << " row " << filterRowNumber(info.row) << " " << a.kept << " vs " << b.kept << " [" << one.settings[info.row].minimum.toStdString() << "," << one.settings[info.row].maximum.toStdString() << "]\n";
-        }
-    }
-}

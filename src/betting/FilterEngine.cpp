@@ -1,0 +1,1046 @@
+#include "FilterEngine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <random>
+#include <tuple>
+
+namespace filtering {
+
+namespace {
+
+int classOf(char16_t c) {
+    return c >= u'0' && c <= u'9' ? c - u'0' : kNoDigit;
+}
+// A character without a digit value counts as the digit 0.
+int valueOf(int cls) {
+    return cls < kNoDigit ? cls : 0;
+}
+bool isPrimeDigit(int v) {
+    return v == 2 || v == 3 || v == 5 || v == 7;
+}
+
+bool inRunClass(int k, int cls) {
+    const int v = valueOf(cls);
+    switch (k) {
+        case RBig:
+            return v >= 5;
+        case RSmall:
+            return v < 5;
+        case ROdd:
+            return v % 2 == 1;
+        case REven:
+            return v % 2 == 0;
+        default:
+            return isPrimeDigit(v);
+    }
+}
+
+int pairTerm(int a, int b, int k) {
+    if (a == kNoClass) return 0;
+    const bool digits = a < kNoDigit && b < kNoDigit;
+    const int gap = digits ? std::abs(a - b) : 0;
+    switch (k) {
+        case PConsecutive:
+            return digits && gap == 1 ? 1 : 0;
+        case PGap:
+            return gap;
+        default:
+            return !digits || a != b ? 1 : 0;
+    }
+}
+
+std::uint32_t bit(FilterRow row) {
+    return 1u << filterRowNumber(row);
+}
+
+}  // namespace
+
+Engine::Engine(const FilterRunInput& input) {
+    for (int n = 0; n <= FilterRowCount; ++n)
+        rowAtRank_[static_cast<std::size_t>(n)] = static_cast<FilterRow>(n);
+    total_ = betTotal(input.positions);
+    if (total_ == 0 || total_ > LargestListableBetTotal) {
+        dropsAll_ = true;
+        return;
+    }
+    buildRows(input);
+    if (dropsAll_) return;  // nothing to read: every bet is dropped
+    buildPositions(input);
+    buildSuffixTables();
+    orderRowsBySelectivity();
+    rootOpen_ = rankedRows_;
+    if (judge(State{}, 0, rootOpen_) == Verdict::Fail) {
+        dropsAll_ = true;
+        return;
+    }
+    buildBlock();
+}
+
+void Engine::buildRows(const FilterRunInput& input) {
+    const FilterSettings& s = input.settings;
+    for (const FilterRowInfo& info : filterRowInfos()) {
+        if (info.kind != FilterRowKind::Bounds || !s[info.row].enabled) continue;
+        const auto lo = readBoundText(s[info.row].minimum);
+        const auto hi = readBoundText(s[info.row].maximum);
+        if (!lo || !hi || *lo > *hi) {
+            dropsAll_ = true;  // the row drops every bet that reaches it
+            return;
+        }
+        rowsInForce_ |= bit(info.row);
+        lo_[filterRowNumber(info.row)] = *lo;
+        hi_[filterRowNumber(info.row)] = *hi;
+    }
+    if (s[FilterRow::DigitSumParity].enabled) {
+        rowsInForce_ |= bit(FilterRow::DigitSumParity);
+        wantedParity_ = s.parity == DigitSumParity::Odd ? 1 : 0;
+    }
+    if (!input.bankerDigits.isEmpty()) {
+        if (input.bankerDigits.size() > 7) {
+            dropsAll_ = true;  // the banker test fails for a banker text of more than seven characters
+            return;
+        }
+        rowsInForce_ |= bit(FilterRow::BankerDigits);
+    }
+    if (s[FilterRow::DrawnNumberExclusion].enabled) {
+        const FilterCondition& c = s[FilterRow::DrawnNumberExclusion];
+        if (!readIssueRange(c.minimum, c.maximum)) dropsAll_ = true;
+    }
+}
+
+void Engine::buildPositions(const FilterRunInput& input) {
+    const FilterSettings& s = input.settings;
+    std::u16string banker = input.bankerDigits.toStdU16String();
+    std::sort(banker.begin(), banker.end());
+    banker.erase(std::unique(banker.begin(), banker.end()), banker.end());
+    bankerFull_ = static_cast<std::uint8_t>((1u << banker.size()) - 1);
+
+    const std::u16string latest = input.latestDraw.toStdU16String();
+    latestLength_ = static_cast<int>(latest.size());
+    std::array<bool, 10> inLatest{};
+    for (char16_t c : latest) inLatest[static_cast<std::size_t>(valueOf(classOf(c)))] = true;
+    const auto latestHas = [&](int v) { return v >= 0 && v <= 9 && inLatest[static_cast<std::size_t>(v)]; };
+
+    PositionOmission omission;
+    if ((rowsInForce_ & bit(FilterRow::OmissionTotal)) && input.positionOmission)
+        omission = input.positionOmission();
+
+    BetList::Alphabets alphabets;
+    for (int p = 0; p < kPositions; ++p) {
+        texts_[p] = input.positions[p].toStdU16String();
+        alphabets[p] = texts_[p];
+        std::sort(alphabets[p].begin(), alphabets[p].end());
+        alphabets[p].erase(std::unique(alphabets[p].begin(), alphabets[p].end()), alphabets[p].end());
+    }
+    // Found order is text order when every text ascends, and repeats only where the bets they double end
+    // up next to each other (in the last position with more than one character).
+    int lastVarying = kPositions - 1;
+    while (lastVarying > 0 && texts_[lastVarying].size() == 1) --lastVarying;
+    for (int p = 0; p < kPositions; ++p) {
+        const auto& t = texts_[p];
+        inTextOrder_ =
+            inTextOrder_ &&
+            (p >= lastVarying ? std::is_sorted(t.begin(), t.end())
+                              : std::adjacent_find(t.begin(), t.end(), std::greater_equal<>()) == t.end());
+    }
+    const auto radices = BetList::radicesFor(alphabets);
+    std::array<std::uint64_t, kPositions> stride{};
+    codeSpan_[kPositions] = 1;
+    for (int p = kPositions - 1; p >= 0; --p) {
+        stride[p] = codeSpan_[p + 1];
+        codeSpan_[p] = codeSpan_[p + 1] * radices[p];
+    }
+    subtreeSize_[kPositions] = 1;
+    for (int p = kPositions - 1; p >= 0; --p) subtreeSize_[p] = subtreeSize_[p + 1] * texts_[p].size();
+
+    for (int p = 0; p < kPositions; ++p) {
+        Position& pos = positions_[p];
+        const std::u16string& a = alphabets[p];
+        pos.symbols.resize(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            Symbol& y = pos.symbols[i];
+            y.ch = a[i];
+            y.cls = static_cast<std::uint8_t>(classOf(a[i]));
+            const auto b = std::lower_bound(banker.begin(), banker.end(), a[i]);
+            y.bankerBit =
+                b != banker.end() && *b == a[i] ? static_cast<std::uint8_t>(1u << (b - banker.begin())) : 0;
+            y.code = static_cast<std::uint32_t>(i * stride[p]);
+            const int v = valueOf(y.cls);
+            y.add[ASum] = v;
+            y.add[AOdd] = v % 2;
+            y.add[APrime] = isPrimeDigit(v) ? 1 : 0;
+            y.add[ASmall] = v < 5 ? 1 : 0;
+            y.add[ANew] = latestHas(v) ? 1 : 0;
+            y.add[AIsolated] = latestHas(v - 1) || latestHas(v) || latestHas(v + 1) ? 1 : 0;
+            y.add[ALeft] = latestHas(v + 1) ? 1 : 0;
+            y.add[ARight] = latestHas(v - 1) ? 1 : 0;
+            y.add[ADiagonal] = latestHas(v + 1) || latestHas(v - 1) ? 1 : 0;
+            y.add[AOmission] =
+                y.cls < kNoDigit ? omission.cells[static_cast<std::size_t>(10 * p + y.cls)] : 0;
+            pos.hasClass[y.cls] = true;
+        }
+        pos.symbolOf.resize(texts_[p].size());
+        for (std::size_t i = 0; i < texts_[p].size(); ++i)
+            pos.symbolOf[i] =
+                static_cast<std::uint32_t>(std::lower_bound(a.begin(), a.end(), texts_[p][i]) - a.begin());
+    }
+
+    const FilterCondition& exclusion = s[FilterRow::DrawnNumberExclusion];
+    if (exclusion.enabled && input.drawnNumbersInRange) {
+        const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
+        // Each position's code digit of a character, straight from a table for the characters below 128.
+        std::array<std::array<std::int32_t, 128>, kPositions> ascii{};
+        for (int p = 0; p < kPositions; ++p) {
+            ascii[p].fill(-1);
+            for (std::size_t i = 0; i < alphabets[p].size(); ++i)
+                if (alphabets[p][i] < 128) ascii[p][alphabets[p][i]] = static_cast<std::int32_t>(i);
+        }
+        const auto indexOf = [&](int p, char16_t c) -> std::int64_t {
+            if (c < 128) return ascii[p][c];
+            const auto& a = alphabets[p];
+            const auto at = std::lower_bound(a.begin(), a.end(), c);
+            return at != a.end() && *at == c ? at - a.begin() : -1;
+        };
+        const std::vector<QString> numbers = input.drawnNumbersInRange(issues->lowest, issues->highest);
+        excluded_.reserve(numbers.size());
+        for (const QString& number : numbers) {
+            if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
+            std::uint64_t code = 0;
+            bool listed = true;
+            for (int p = 0; p < kPositions && listed; ++p) {
+                const std::int64_t at = indexOf(p, number[p].unicode());
+                listed = at >= 0;
+                code += static_cast<std::uint64_t>(at) * stride[p];
+            }
+            if (listed) excluded_.push_back(static_cast<std::uint32_t>(code));
+        }
+        std::sort(excluded_.begin(), excluded_.end());
+        excluded_.erase(std::unique(excluded_.begin(), excluded_.end()), excluded_.end());
+    }
+}
+
+BetList::Alphabets Engine::alphabets() const {
+    BetList::Alphabets a;
+    for (int p = 0; p < kPositions; ++p)
+        for (const Symbol& y : positions_[p].symbols) a[p].push_back(y.ch);
+    return a;
+}
+
+void Engine::buildSuffixTables() {
+    parityFixed_[kPositions] = true;
+    for (int d = kPositions - 1; d >= 0; --d) {
+        const Position& pos = positions_[d];
+        for (int a = 0; a < AdditiveCount; ++a) {
+            std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+            for (const Symbol& y : pos.symbols) {
+                lo = std::min(lo, y.add[a]);
+                hi = std::max(hi, y.add[a]);
+            }
+            addMin_[d][a] = addMin_[d + 1][a] + lo;
+            addMax_[d][a] = addMax_[d + 1][a] + hi;
+        }
+        for (int prev = 0; prev < kClasses; ++prev)
+            for (int k = 0; k < PairCount; ++k) {
+                std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int c = 0; c < kNoClass; ++c) {
+                    if (!pos.hasClass[c]) continue;
+                    lo = std::min(lo, pairTerm(prev, c, k) + pairMin_[d + 1][c][k]);
+                    hi = std::max(hi, pairTerm(prev, c, k) + pairMax_[d + 1][c][k]);
+                }
+                pairMin_[d][prev][k] = lo;
+                pairMax_[d][prev][k] = hi;
+            }
+        for (int k = 0; k < RunClassCount; ++k) {
+            bool can = false, must = true;
+            for (int c = 0; c < kNoClass; ++c) {
+                if (!pos.hasClass[c]) continue;
+                can = can || inRunClass(k, c);
+                must = must && inRunClass(k, c);
+            }
+            canCont_[d][k] = can ? canCont_[d + 1][k] + 1 : 0;
+            mustCont_[d][k] = must ? mustCont_[d + 1][k] + 1 : 0;
+            canWithin_[d][k] = std::max(canWithin_[d + 1][k], canCont_[d][k]);
+            mustWithin_[d][k] = std::max(mustWithin_[d + 1][k], mustCont_[d][k]);
+        }
+        repeatWithin_[d] = repeatWithin_[d + 1];
+        for (int digit = 0; digit < kNoDigit; ++digit) {
+            repeatCont_[d][digit] = pos.hasClass[digit] ? repeatCont_[d + 1][digit] + 1 : 0;
+            repeatWithin_[d] = std::max(repeatWithin_[d], repeatCont_[d][digit]);
+        }
+        const char16_t first = pos.symbols.front().ch, last = pos.symbols.back().ch;
+        const bool end = d == kPositions - 1;
+        maxOfMax_[d] = end ? last : std::max(last, maxOfMax_[d + 1]);
+        maxOfMin_[d] = end ? first : std::max(first, maxOfMin_[d + 1]);
+        minOfMin_[d] = end ? first : std::min(first, minOfMin_[d + 1]);
+        minOfMax_[d] = end ? last : std::min(last, minOfMax_[d + 1]);
+        bool odd = false, even = false;
+        std::uint8_t banker = 0;
+        for (const Symbol& y : pos.symbols) {
+            (y.add[ASum] % 2 ? odd : even) = true;
+            banker |= y.bankerBit;
+        }
+        parityFixed_[d] = parityFixed_[d + 1] && !(odd && even);
+        parityOfRest_[d] = (parityOfRest_[d + 1] + (odd ? 1 : 0)) % 2;
+        bankerOfRest_[d] = bankerOfRest_[d + 1] | banker;
+    }
+    for (int c = 0; c < kNoDigit; ++c)
+        for (int seen = 0; seen < 1024; ++seen) {
+            std::uint16_t diffs = 0;
+            for (int e = 0; e < kNoDigit; ++e)
+                if (seen & (1 << e)) diffs |= static_cast<std::uint16_t>(1u << std::abs(c - e));
+            diffTable_[static_cast<std::size_t>(c * 1024 + seen)] = diffs;
+        }
+
+    std::uint64_t size = 1;
+    tailDepth_ = kPositions;
+    while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 8192)
+        size *= texts_[--tailDepth_].size();
+    tail_[kPositions] = {0};
+    for (int d = kPositions - 1; d >= tailDepth_; --d) {
+        tail_[d].clear();
+        for (std::uint32_t symbol : positions_[d].symbolOf)
+            for (std::uint32_t rest : tail_[d + 1])
+                tail_[d].push_back(positions_[d].symbols[symbol].code + rest);
+    }
+}
+
+void Engine::extend(const State& s, const Symbol& y, State& t) const {
+    for (int a = 0; a < AdditiveCount; ++a) t.add[a] = s.add[a] + y.add[a];
+    const int c = y.cls;
+    for (int k = 0; k < PairCount; ++k) t.pair[k] = s.pair[k] + pairTerm(s.lastCls, c, k);
+    for (int k = 0; k < RunClassCount; ++k) {
+        t.runCur[k] = inRunClass(k, c) ? static_cast<std::uint8_t>(s.runCur[k] + 1) : 0;
+        t.runMax[k] = std::max(s.runMax[k], t.runCur[k]);
+    }
+    t.repCur = c < kNoDigit ? static_cast<std::uint8_t>(s.lastCls == c ? s.repCur + 1 : 1) : 0;
+    t.repMax = std::max(s.repMax, t.repCur);
+    t.lastCls = static_cast<std::uint8_t>(c);
+    const bool first = s.lastCls == kNoClass;
+    t.maxCh = first ? y.ch : std::max(s.maxCh, y.ch);
+    t.minCh = first ? y.ch : std::min(s.minCh, y.ch);
+    if (c < kNoDigit) {
+        const auto b = static_cast<std::uint16_t>(1u << c);
+        t.twice = s.twice | (s.once & b);
+        t.once = s.once | b;
+        t.diffs = s.diffs | diffTable_[static_cast<std::size_t>(c * 1024 + s.seen)];
+        t.seen = s.seen | b;
+    } else {
+        t.twice = s.twice;
+        t.once = s.once;
+        t.diffs = s.diffs;
+        t.seen = s.seen;
+    }
+    t.banker = s.banker | y.bankerBit;
+    t.code = s.code + y.code;
+}
+
+// The least and greatest value a row's indicator can take in the subtree of a node at depth d.
+void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const {
+    const auto additive = [&](Additive a) {
+        lo = s.add[a] + addMin_[d][a];
+        hi = s.add[a] + addMax_[d][a];
+    };
+    const auto pair = [&](Pair k) {
+        lo = s.pair[k] + pairMin_[d][s.lastCls][k];
+        hi = s.pair[k] + pairMax_[d][s.lastCls][k];
+    };
+    const auto run = [&](RunClass k) {
+        lo = std::max<int>({s.runMax[k], s.runCur[k] + mustCont_[d][k], mustWithin_[d][k]});
+        hi = std::max<int>({s.runMax[k], s.runCur[k] + canCont_[d][k], canWithin_[d][k]});
+    };
+    const int rest = kPositions - d;
+    switch (row) {
+        case FilterRow::OddCount:
+            return additive(AOdd);
+        case FilterRow::DigitSum:
+            return additive(ASum);
+        case FilterRow::PrimeCount:
+            return additive(APrime);
+        case FilterRow::SmallCount:
+            return additive(ASmall);
+        case FilterRow::ConsecutiveCount:
+            return pair(PConsecutive);
+        case FilterRow::NewCount:  // the latest draw's length less the positions found in it, at least 0
+            additive(ANew);
+            std::tie(lo, hi) = std::pair(std::max(0, latestLength_ - hi), std::max(0, latestLength_ - lo));
+            return;
+        case FilterRow::IsolatedCount:
+            additive(AIsolated);
+            std::tie(lo, hi) = std::pair(kPositions - hi, kPositions - lo);
+            return;
+        case FilterRow::LeftDiagonalCount:
+            return additive(ALeft);
+        case FilterRow::RightDiagonalCount:
+            return additive(ARight);
+        case FilterRow::DiagonalCount:
+            return additive(ADiagonal);
+        case FilterRow::Span: {
+            // The span reads the largest and smallest character; either being no digit gives no value (0).
+            const char16_t maxLo = d == kPositions ? s.maxCh
+                                   : d == 0        ? maxOfMin_[d]
+                                                   : std::max(s.maxCh, maxOfMin_[d]);
+            const char16_t maxHi = d == kPositions ? s.maxCh
+                                   : d == 0        ? maxOfMax_[d]
+                                                   : std::max(s.maxCh, maxOfMax_[d]);
+            const char16_t minLo = d == kPositions ? s.minCh
+                                   : d == 0        ? minOfMin_[d]
+                                                   : std::min(s.minCh, minOfMin_[d]);
+            const char16_t minHi = d == kPositions ? s.minCh
+                                   : d == 0        ? minOfMax_[d]
+                                                   : std::min(s.minCh, minOfMax_[d]);
+            const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+            if (maxLo == maxHi && minLo == minHi) {
+                lo = hi = digit(maxLo) && digit(minLo) ? maxLo - minLo : 0;
+            } else if (digit(maxLo) && digit(maxHi) && digit(minLo) && digit(minHi)) {
+                lo = std::max(0, maxLo - minHi);
+                hi = maxHi - minLo;
+            } else {
+                lo = 0;
+                hi = 9;
+            }
+            return;
+        }
+        case FilterRow::OmissionTotal:
+            return additive(AOmission);
+        case FilterRow::LongestRepeat:
+            lo = s.repMax;
+            hi = std::max<int>({s.repMax, s.lastCls < kNoDigit ? s.repCur + repeatCont_[d][s.lastCls] : 0,
+                                repeatWithin_[d]});
+            return;
+        case FilterRow::LongestOddRun:
+            return run(ROdd);
+        case FilterRow::LongestEvenRun:
+            return run(REven);
+        case FilterRow::LongestPrimeRun:
+            return run(RPrime);
+        case FilterRow::LongestBigRun:
+            return run(RBig);
+        case FilterRow::LongestSmallRun:
+            return run(RSmall);
+        case FilterRow::RepeatedDigits: {
+            const int twice = std::popcount(s.twice);
+            const int once = std::popcount(static_cast<unsigned>(s.once & ~s.twice));
+            const int promoted = std::min(rest, once);
+            lo = twice;
+            hi = std::min(10, twice + promoted + (rest - promoted) / 2);
+            return;
+        }
+        case FilterRow::SumLastDigit: {
+            additive(ASum);
+            if (hi - lo >= 10 || lo % 10 > hi % 10) {
+                lo = 0;
+                hi = 9;
+            } else {
+                lo %= 10;
+                hi %= 10;
+            }
+            return;
+        }
+        case FilterRow::NeighbourGapSum:
+            return pair(PGap);
+        case FilterRow::BreakPoints:
+            return pair(PBreak);
+        case FilterRow::AcValue: {
+            const int known = std::popcount(s.diffs);
+            lo = known;
+            hi = std::min(10, known + rest * d + rest * (rest - 1) / 2);
+            return;
+        }
+        default:
+            lo = hi = 0;
+            return;
+    }
+}
+
+// Settles the open rows of a node at depth d: Fail when one drops every bet below it, otherwise clears the
+// rows every bet below it passes.
+Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const {
+    for (std::uint32_t rows = open; rows != 0; rows &= rows - 1) {
+        const int rank = std::countr_zero(rows);
+        const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
+        const int n = filterRowNumber(row);
+        if (row == FilterRow::DigitSumParity) {
+            if (!parityFixed_[d]) continue;
+            if ((s.add[ASum] + parityOfRest_[d]) % 2 != wantedParity_) return Verdict::Fail;
+        } else if (row == FilterRow::BankerDigits) {
+            const std::uint8_t missing = bankerFull_ & ~s.banker;
+            if (missing != 0) {
+                if ((missing & ~bankerOfRest_[d]) != 0 || std::popcount(missing) > kPositions - d)
+                    return Verdict::Fail;
+                continue;
+            }
+        } else {
+            int lo = 0, hi = 0;
+            range(row, s, d, lo, hi);
+            if (hi < lo_[n] || lo > hi_[n]) return Verdict::Fail;
+            if (lo < lo_[n] || hi > hi_[n]) continue;
+        }
+        open &= ~(1u << rank);
+    }
+    return open == 0 ? Verdict::Settled : Verdict::Open;
+}
+
+// The excluded codes within the subtree of t, a node at depth d: a sub-range of the parent's.
+void Engine::narrow(std::uint32_t code, int d, std::size_t& eb, std::size_t& ee) const {
+    if (eb == ee) return;
+    const auto first = excluded_.begin() + static_cast<std::ptrdiff_t>(eb);
+    const auto last = excluded_.begin() + static_cast<std::ptrdiff_t>(ee);
+    const auto from = std::lower_bound(first, last, code);
+    const auto to = std::lower_bound(from, last, static_cast<std::uint64_t>(code) + codeSpan_[d],
+                                     [](std::uint32_t a, std::uint64_t b) { return a < b; });
+    eb = static_cast<std::size_t>(from - excluded_.begin());
+    ee = static_cast<std::size_t>(to - excluded_.begin());
+}
+
+void Engine::keepSubtree(int d, std::uint32_t base, Sink& out) const {
+    out.out.segments.push_back({base, d});
+    out.count += subtreeSize_[d];
+}
+
+std::uint32_t* Engine::writeSubtree(int d, std::uint32_t base, std::uint32_t* to) const {
+    if (d >= tailDepth_) {
+        const std::vector<std::uint32_t>& tail = tail_[d];
+        for (std::size_t i = 0; i < tail.size(); ++i) to[i] = base + tail[i];
+        return to + tail.size();
+    }
+    const Position& pos = positions_[d];
+    for (std::uint32_t symbol : pos.symbolOf) to = writeSubtree(d + 1, base + pos.symbols[symbol].code, to);
+    return to;
+}
+
+std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const {
+    for (std::size_t i = part.segmentBegin; i < part.segmentEnd; ++i) {
+        const Segment& s = out.segments[i];
+        if (s.to > 0) {
+            const std::uint32_t* tail = tail_[static_cast<std::size_t>(s.depth)].data() + s.from;
+            const std::size_t n = s.to - s.from;
+            for (std::size_t i = 0; i < n; ++i) to[i] = s.base + tail[i];
+            to += n;
+        } else if (s.depth >= 0) {
+            to = writeSubtree(s.depth, s.base, to);
+        } else {
+            const auto n = static_cast<std::size_t>(-s.depth);
+            std::copy_n(out.singles.begin() + s.base, n, to);
+            to += n;
+        }
+    }
+    return to;
+}
+
+void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+                   Progress& progress) const {
+    if (open == 0) return visitSettled(d, s.code, eb, ee, out, progress);
+    if (d == block_.depth && block_.usable) return visitBlock(s, open, eb, ee, out, progress);
+    const Position& pos = positions_[d];
+    const std::uint64_t below = subtreeSize_[d + 1];
+    for (std::uint32_t symbol : pos.symbolOf) {
+        State t;
+        extend(s, pos.symbols[symbol], t);
+        std::uint32_t rows = open;
+        if (judge(t, d + 1, rows) == Verdict::Fail) {
+            progress.add(below);
+            continue;
+        }
+        std::size_t b = eb, e = ee;
+        narrow(t.code, d + 1, b, e);
+        if (rows == 0 && b == e) {
+            keepSubtree(d + 1, t.code, out);
+            progress.add(below);
+        } else if (d + 1 == kPositions) {
+            progress.add(1);  // a leaf with an open range is a drawn number of the range: dropped
+        } else {
+            visit(d + 1, t, rows, b, e, out, progress);
+        }
+    }
+}
+
+// Every row settled: only the drawn numbers of the range still drop bets, so only the codes matter.
+void Engine::visitSettled(int d, std::uint32_t code, std::size_t eb, std::size_t ee, Sink& out,
+                          Progress& progress) const {
+    if (d == block_.depth && block_.usable) {
+        State s;
+        s.code = code;
+        return visitBlock(s, 0, eb, ee, out, progress);
+    }
+    const Position& pos = positions_[d];
+    const std::uint64_t below = subtreeSize_[d + 1];
+    for (std::uint32_t symbol : pos.symbolOf) {
+        const std::uint32_t child = code + pos.symbols[symbol].code;
+        std::size_t b = eb, e = ee;
+        narrow(child, d + 1, b, e);
+        if (b == e) {
+            keepSubtree(d + 1, child, out);
+            progress.add(below);
+        } else if (d + 1 == kPositions) {
+            progress.add(1);  // a drawn number of the range
+        } else {
+            visitSettled(d + 1, child, b, e, out, progress);
+        }
+    }
+}
+
+// A node at the block's depth: every open row becomes the set of combinations below it that pass it.
+void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+                        Progress& progress) const {
+    const Block& B = block_;
+    progress.add(subtreeSize_[B.depth]);
+    Mask keep = B.all;
+    for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
+        keep &= passing(std::countr_zero(rows), s);
+    const auto excludedCombo = [&](std::size_t i) {
+        std::uint64_t offset = excluded_[i] - s.code;  // its code digits within the block
+        std::size_t combo = 0;
+        for (int q = B.depth; q < kPositions; ++q) {
+            combo = combo * positions_[q].symbols.size() + offset / codeSpan_[q + 1];
+            offset %= codeSpan_[q + 1];
+        }
+        return static_cast<std::uint32_t>(combo);
+    };
+    Mask withoutExcluded = B.all;
+    for (std::size_t i = eb; i < ee; ++i) withoutExcluded.reset(excludedCombo(i));
+    keep &= withoutExcluded;
+    if (keep.none()) return;
+    if (keep == B.all) return keepSubtree(B.depth, s.code, out);
+    if (B.inSymbolOrder && eb < ee && keep == withoutExcluded) {
+        // Only drawn numbers dropped: the stretches between them, listed later like whole subtrees.
+        std::uint32_t from = 0;
+        for (std::size_t i = eb; i <= ee; ++i) {
+            const std::uint32_t to = i < ee ? excludedCombo(i) : static_cast<std::uint32_t>(B.combos.size());
+            if (to > from) {
+                out.out.segments.push_back({s.code, B.depth, from, to});
+                out.count += to - from;
+            }
+            from = to + 1;
+        }
+        return;
+    }
+
+    // The kept combinations in enumeration order, straight into the worker's single bets.
+    Codes& singles = out.out.singles;
+    const std::size_t start = singles.size();
+    if (B.inSymbolOrder) {
+        std::size_t kept = 0;
+        for (std::uint64_t word : keep.w) kept += static_cast<std::size_t>(std::popcount(word));
+        singles.resize(start + kept);
+        std::uint32_t* to = singles.data() + start;
+        for (std::size_t i = 0; i < kMaskWords; ++i)
+            for (std::uint64_t word = keep.w[i]; word != 0; word &= word - 1)
+                *to++ = s.code + B.combos[i * 64 + static_cast<std::size_t>(std::countr_zero(word))].code;
+    } else {
+        singles.resize(start + B.textOrder.size());
+        std::uint32_t* to = singles.data() + start;
+        for (std::uint16_t combo : B.textOrder) {
+            *to = s.code + B.combos[combo].code;
+            to += keep.test(combo);
+        }
+        singles.resize(static_cast<std::size_t>(to - singles.data()));
+    }
+    const std::size_t kept = singles.size() - start;
+    auto& segments = out.out.segments;
+    if (segments.size() == out.segmentBegin || segments.back().depth >= 0)
+        segments.push_back({static_cast<std::uint32_t>(start), 0});
+    segments.back().depth -= static_cast<std::int32_t>(kept);
+    out.count += kept;
+}
+
+Mask Engine::passing(int rank, const State& s) const {
+    const Block& B = block_;
+    const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
+    const int n = filterRowNumber(row);
+    const auto upTo = [&](const std::vector<Mask>& table, int least, int v) -> Mask {
+        const int i = v - least;
+        if (i < 0) return Mask{};
+        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : B.all;
+    };
+    const auto additive = [&](Additive a) {
+        return upTo(B.addAtMost[a], B.addLeast[a], sumHi_[a] - s.add[a])
+            .without(upTo(B.addAtMost[a], B.addLeast[a], sumLo_[a] - s.add[a] - 1));
+    };
+    const auto pair = [&](Pair k) {
+        const auto& table = B.pairAtMost[k][s.lastCls];
+        const int least = B.pairLeast[k][s.lastCls];
+        return upTo(table, least, hi_[n] - s.pair[k]).without(upTo(table, least, lo_[n] - s.pair[k] - 1));
+    };
+    const auto run = [&](RunClass k) {
+        return B.byRun[static_cast<std::size_t>(n)][Block::runIndex(s.runCur[k], s.runMax[k])];
+    };
+    const auto byCombo = [&](auto&& value) {  // combination by combination
+        Mask m;
+        for (std::size_t i = 0; i < B.combos.size(); ++i) {
+            const int v = value(B.combos[i]);
+            if (v >= lo_[n] && v <= hi_[n]) m.set(i);
+        }
+        return m;
+    };
+    switch (row) {
+        case FilterRow::DigitSumParity:
+            return B.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
+        case FilterRow::BankerDigits:
+            return B.bankerPasses[s.banker];
+        case FilterRow::OddCount:
+            return additive(AOdd);
+        case FilterRow::DigitSum:
+            return additive(ASum);
+        case FilterRow::PrimeCount:
+            return additive(APrime);
+        case FilterRow::SmallCount:
+            return additive(ASmall);
+        case FilterRow::ConsecutiveCount:
+            return pair(PConsecutive);
+        case FilterRow::NewCount:
+            return additive(ANew);
+        case FilterRow::IsolatedCount:
+            return additive(AIsolated);
+        case FilterRow::LeftDiagonalCount:
+            return additive(ALeft);
+        case FilterRow::RightDiagonalCount:
+            return additive(ARight);
+        case FilterRow::DiagonalCount:
+            return additive(ADiagonal);
+        case FilterRow::OmissionTotal:
+            return additive(AOmission);
+        case FilterRow::Span: {
+            const int high = classOf(s.maxCh), low = classOf(s.minCh);
+            if (high < kNoDigit && low < kNoDigit)
+                return B.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
+            return byCombo([&](const Combo& k) {
+                const char16_t hi = std::max(s.maxCh, k.maxCh), lo = std::min(s.minCh, k.minCh);
+                return classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
+            });
+        }
+        case FilterRow::LongestRepeat:
+            return B.byRepeat[Block::repeatIndex(s.lastCls, s.repCur, s.repMax)];
+        case FilterRow::LongestOddRun:
+            return run(ROdd);
+        case FilterRow::LongestEvenRun:
+            return run(REven);
+        case FilterRow::LongestPrimeRun:
+            return run(RPrime);
+        case FilterRow::LongestBigRun:
+            return run(RBig);
+        case FilterRow::LongestSmallRun:
+            return run(RSmall);
+        case FilterRow::RepeatedDigits:
+            return byCombo([&](const Combo& k) {
+                std::uint16_t once = s.once, twice = s.twice;
+                for (int q = 0; q < B.size; ++q) {
+                    if (k.cls[q] == kNoDigit) continue;
+                    const auto b = static_cast<std::uint16_t>(1u << k.cls[q]);
+                    twice |= once & b;
+                    once |= b;
+                }
+                return std::popcount(twice);
+            });
+        case FilterRow::SumLastDigit:
+            return B.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
+        case FilterRow::NeighbourGapSum:
+            return pair(PGap);
+        case FilterRow::BreakPoints:
+            return pair(PBreak);
+        case FilterRow::AcValue:
+            return byCombo([&](const Combo& k) {
+                std::uint16_t seen = s.seen, diffs = s.diffs;
+                for (int q = 0; q < B.size; ++q) {
+                    if (k.cls[q] == kNoDigit) continue;
+                    diffs |= diffTable_[static_cast<std::size_t>(k.cls[q] * 1024 + seen)];
+                    seen |= static_cast<std::uint16_t>(1u << k.cls[q]);
+                }
+                return std::popcount(diffs);
+            });
+        default:
+            return B.all;
+    }
+}
+
+// Orders the rows in force so that those that drop the most bets of a sample are tested first: a node is
+// then mostly settled by its first test.
+void Engine::orderRowsBySelectivity() {
+    std::vector<std::pair<double, int>> rows;  // pass rate, row number
+    for (int n = 1; n <= FilterRowCount; ++n)
+        if ((rowsInForce_ >> n) & 1) rows.emplace_back(0.0, n);
+    const std::uint64_t samples = std::min<std::uint64_t>(total_, 256);
+    std::uint64_t passing = 0;
+    std::mt19937_64 random(12345);
+    for (std::uint64_t i = 0; i < samples; ++i) {
+        State s;
+        for (int p = 0; p < kPositions; ++p) {
+            const Position& pos = positions_[p];
+            State t;
+            extend(s, pos.symbols[pos.symbolOf[random() % pos.symbolOf.size()]], t);
+            s = t;
+        }
+        bool all = true;
+        for (auto& [rate, n] : rows) {
+            std::uint32_t open = 1u << n;
+            const bool passes = judge(s, kPositions, open) != Verdict::Fail;
+            rate += passes ? 1 : 0;
+            all = all && passes;
+        }
+        passing += all ? 1 : 0;
+    }
+    expectedKept_ =
+        static_cast<double>(total_) * static_cast<double>(passing + 1) / static_cast<double>(samples + 1);
+    std::stable_sort(rows.begin(), rows.end());
+    std::uint32_t ranked = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rowAtRank_[r] = static_cast<FilterRow>(rows[r].second);
+        ranked |= 1u << r;
+    }
+    rankedRows_ = ranked;
+}
+
+void Engine::buildBlock() {
+    // The additive rows as ranges of their sums.
+    const std::pair<FilterRow, Additive> additiveRows[] = {
+        {FilterRow::OddCount, AOdd},           {FilterRow::DigitSum, ASum},
+        {FilterRow::PrimeCount, APrime},       {FilterRow::SmallCount, ASmall},
+        {FilterRow::NewCount, ANew},           {FilterRow::IsolatedCount, AIsolated},
+        {FilterRow::LeftDiagonalCount, ALeft}, {FilterRow::RightDiagonalCount, ARight},
+        {FilterRow::DiagonalCount, ADiagonal}, {FilterRow::OmissionTotal, AOmission}};
+    for (const auto& [row, a] : additiveRows) {
+        const int lo = lo_[filterRowNumber(row)], hi = hi_[filterRowNumber(row)];
+        sumLo_[a] = lo;
+        sumHi_[a] = hi;
+        if (row == FilterRow::NewCount) {  // the value is max(0, latest length - sum)
+            sumLo_[a] = hi < 0 ? INT32_MAX / 2 : latestLength_ - hi;
+            sumHi_[a] = hi < 0 ? INT32_MIN / 2 : lo <= 0 ? INT32_MAX / 2 : latestLength_ - lo;
+        } else if (row == FilterRow::IsolatedCount) {  // the value is 7 - sum
+            sumLo_[a] = kPositions - hi;
+            sumHi_[a] = kPositions - lo;
+        }
+    }
+
+    // The block: as many last positions as keep it within 1024 combinations (and their bets within 8192).
+    Block& B = block_;
+    std::size_t combos = 1, bets = 1;
+    while (B.size < 3) {
+        const Position& pos = positions_[kPositions - 1 - B.size];
+        if (combos * pos.symbols.size() > 1024 || bets * pos.symbolOf.size() > 8192) break;
+        combos *= pos.symbols.size();
+        bets *= pos.symbolOf.size();
+        ++B.size;
+    }
+    if (B.size == 0) return;
+    B.usable = true;
+    B.depth = kPositions - B.size;
+    B.all = Mask::first(combos);
+
+    // Every combination's summary, in symbol order.
+    B.combos.resize(combos);
+    for (std::size_t i = 0; i < combos; ++i) {
+        Combo& k = B.combos[i];
+        std::size_t rest = i;
+        std::array<const Symbol*, 3> y{};
+        for (int q = B.size - 1; q >= 0; --q) {
+            const Position& pos = positions_[B.depth + q];
+            y[q] = &pos.symbols[rest % pos.symbols.size()];
+            rest /= pos.symbols.size();
+        }
+        k.maxCh = y[0]->ch;
+        k.minCh = y[0]->ch;
+        std::array<bool, RunClassCount> leading{};
+        leading.fill(true);
+        std::array<std::uint8_t, RunClassCount> current{};
+        bool leadingSame = y[0]->cls < kNoDigit;
+        std::uint8_t same = 0;
+        for (int q = 0; q < B.size; ++q) {
+            const Symbol& x = *y[q];
+            k.code += x.code;
+            k.cls[q] = x.cls;
+            for (int a = 0; a < AdditiveCount; ++a) k.add[a] += x.add[a];
+            if (q > 0)
+                for (int p = 0; p < PairCount; ++p) k.innerPairs[p] += pairTerm(y[q - 1]->cls, x.cls, p);
+            for (int r = 0; r < RunClassCount; ++r) {
+                const bool in = inRunClass(r, x.cls);
+                current[r] = in ? static_cast<std::uint8_t>(current[r] + 1) : 0;
+                k.inner[r] = std::max(k.inner[r], current[r]);
+                leading[r] = leading[r] && in;
+                if (leading[r]) ++k.lead[r];
+            }
+            same = x.cls < kNoDigit
+                       ? static_cast<std::uint8_t>(q > 0 && y[q - 1]->cls == x.cls ? same + 1 : 1)
+                       : 0;
+            k.innerSame = std::max(k.innerSame, same);
+            leadingSame = leadingSame && x.cls == y[0]->cls;
+            if (leadingSame) ++k.leadSame;
+            k.maxCh = std::max(k.maxCh, x.ch);
+            k.minCh = std::min(k.minCh, x.ch);
+            k.banker |= x.bankerBit;
+        }
+    }
+    // Enumeration order: the symbol order when every text of the block ascends without repeats.
+    B.inSymbolOrder = true;
+    for (int q = B.depth; q < kPositions; ++q) {
+        const auto& of = positions_[q].symbolOf;
+        for (std::size_t i = 0; i < of.size(); ++i) B.inSymbolOrder = B.inSymbolOrder && of[i] == i;
+    }
+    if (!B.inSymbolOrder) {
+        std::vector<std::uint16_t> order{0};
+        for (int q = B.depth; q < kPositions; ++q) {
+            std::vector<std::uint16_t> next;
+            for (std::uint16_t prefix : order)
+                for (std::uint32_t y : positions_[q].symbolOf)
+                    next.push_back(static_cast<std::uint16_t>(prefix * positions_[q].symbols.size() + y));
+            order.swap(next);
+        }
+        B.textOrder = std::move(order);
+    }
+
+    const auto each = [&](auto&& test) {
+        Mask m;
+        for (std::size_t i = 0; i < combos; ++i)
+            if (test(B.combos[i])) m.set(i);
+        return m;
+    };
+    // Tables of the combinations whose term is at most v, for every v the terms reach.
+    const auto atMostTables = [&](auto&& term, int& least) {
+        int lo = INT32_MAX, hi = INT32_MIN;
+        for (const Combo& k : B.combos) {
+            lo = std::min(lo, term(k));
+            hi = std::max(hi, term(k));
+        }
+        least = lo;
+        std::vector<Mask> table(static_cast<std::size_t>(hi - lo + 1));
+        for (std::size_t i = 0; i < combos; ++i)
+            table[static_cast<std::size_t>(term(B.combos[i]) - lo)].set(i);
+        for (std::size_t v = 1; v < table.size(); ++v) table[v] |= table[v - 1];
+        return table;
+    };
+    const auto inForce = [&](FilterRow row) { return ((rootOpen_ >> rankOf(row)) & 1) != 0; };
+    const auto inBounds = [&](FilterRow row, int v) {
+        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
+    };
+
+    for (const auto& [row, a] : additiveRows)
+        if (inForce(row))
+            B.addAtMost[a] = atMostTables([a = a](const Combo& k) { return k.add[a]; }, B.addLeast[a]);
+    const std::pair<FilterRow, Pair> pairRows[] = {{FilterRow::ConsecutiveCount, PConsecutive},
+                                                   {FilterRow::NeighbourGapSum, PGap},
+                                                   {FilterRow::BreakPoints, PBreak}};
+    for (const auto& [row, p] : pairRows) {
+        if (!inForce(row)) continue;
+        for (int prev = 0; prev < kClasses; ++prev)
+            B.pairAtMost[p][prev] = atMostTables(
+                [p = p, prev](const Combo& k) { return pairTerm(prev, k.cls[0], p) + k.innerPairs[p]; },
+                B.pairLeast[p][prev]);
+    }
+    const std::pair<FilterRow, RunClass> runRows[] = {{FilterRow::LongestOddRun, ROdd},
+                                                      {FilterRow::LongestEvenRun, REven},
+                                                      {FilterRow::LongestPrimeRun, RPrime},
+                                                      {FilterRow::LongestBigRun, RBig},
+                                                      {FilterRow::LongestSmallRun, RSmall}};
+    for (const auto& [row, r] : runRows) {
+        if (!inForce(row)) continue;
+        auto& table = B.byRun[static_cast<std::size_t>(filterRowNumber(row))];
+        table.assign(64, Mask{});
+        for (int cur = 0; cur <= B.depth; ++cur)
+            for (int longest = cur; longest <= B.depth; ++longest)
+                table[Block::runIndex(cur, longest)] = each([&, r = r, row = row](const Combo& k) {
+                    return inBounds(row, std::max({longest, cur + k.lead[r], int{k.inner[r]}}));
+                });
+    }
+    if (inForce(FilterRow::LongestRepeat)) {
+        B.byRepeat.assign(kClasses * 64, Mask{});
+        for (int prev = 0; prev < kClasses; ++prev)
+            for (int cur = 0; cur <= B.depth; ++cur)
+                for (int longest = cur; longest <= B.depth; ++longest)
+                    B.byRepeat[Block::repeatIndex(prev, cur, longest)] = each([&](const Combo& k) {
+                        const int continued = prev < kNoDigit && k.cls[0] == prev ? cur + k.leadSame : 0;
+                        return inBounds(FilterRow::LongestRepeat,
+                                        std::max({longest, continued, int{k.innerSame}}));
+                    });
+    }
+    if (inForce(FilterRow::Span))
+        for (int high = 0; high < 10; ++high)
+            for (int low = 0; low <= high; ++low)
+                B.spanPasses[high][low] = each([&](const Combo& k) {
+                    const char16_t hi = std::max<char16_t>(u'0' + high, k.maxCh);
+                    const char16_t lo = std::min<char16_t>(u'0' + low, k.minCh);
+                    return inBounds(FilterRow::Span,
+                                    classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
+                });
+    if (inForce(FilterRow::SumLastDigit))
+        for (int digit = 0; digit < 10; ++digit)
+            B.sumLastDigitPasses[digit] = each([&](const Combo& k) {
+                return inBounds(FilterRow::SumLastDigit, (digit + k.add[ASum]) % 10);
+            });
+    if (inForce(FilterRow::DigitSumParity))
+        for (int parity = 0; parity < 2; ++parity)
+            B.parityPasses[parity] =
+                each([&](const Combo& k) { return (parity + k.add[ASum]) % 2 == wantedParity_; });
+    if (inForce(FilterRow::BankerDigits)) {
+        B.bankerPasses.assign(128, Mask{});
+        for (unsigned found = 0; found < 128; ++found)
+            B.bankerPasses[found] =
+                each([&](const Combo& k) { return ((found | k.banker) & bankerFull_) == bankerFull_; });
+    }
+}
+
+void Engine::chooseSplit(std::uint64_t wantedTasks) {
+    splitDepth_ = 0;
+    taskCount_ = 1;
+    const int deepest = block_.usable ? block_.depth : kPositions - 1;
+    while (splitDepth_ < deepest && taskCount_ < wantedTasks) taskCount_ *= texts_[splitDepth_++].size();
+}
+
+TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& output,
+                         std::atomic<std::uint64_t>& done) const {
+    Progress progress{done};
+    Sink out{output, output.segments.size()};
+    const auto finish = [&] {
+        progress.flush();
+        return TaskPart{worker, out.segmentBegin, output.segments.size(), out.count};
+    };
+    std::array<std::size_t, kPositions> index{};
+    for (int p = splitDepth_ - 1; p >= 0; --p) {
+        index[p] = task % texts_[p].size();
+        task /= texts_[p].size();
+    }
+    State s;
+    std::uint32_t open = rootOpen_;
+    std::size_t eb = 0, ee = excluded_.size();
+    for (int d = 0; d < splitDepth_; ++d) {
+        State t;
+        extend(s, positions_[d].symbols[positions_[d].symbolOf[index[d]]], t);
+        if (judge(t, d + 1, open) == Verdict::Fail) {
+            progress.add(subtreeSize_[splitDepth_]);
+            return finish();
+        }
+        narrow(t.code, d + 1, eb, ee);
+        s = t;
+    }
+    if (open == 0 && eb == ee) {
+        keepSubtree(splitDepth_, s.code, out);
+        progress.add(subtreeSize_[splitDepth_]);
+    } else {
+        visit(splitDepth_, s, open, eb, ee, out, progress);
+    }
+    return finish();
+}
+
+// Sorts the kept bets by code, equal codes keeping their order, and returns the running numbers that go
+// with the sorted rows.
+std::vector<std::uint32_t> sortKeepingOrder(Codes& codes) {
+    const std::size_t n = codes.size();
+    std::vector<std::uint32_t> numbers(n);
+    for (std::size_t i = 0; i < n; ++i) numbers[i] = static_cast<std::uint32_t>(i + 1);
+    Codes codesTmp(n);
+    std::vector<std::uint32_t> numbersTmp(n);
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::size_t, 257> count{};
+        for (std::uint32_t c : codes) ++count[((c >> shift) & 255u) + 1];
+        if (count[((codes.empty() ? 0 : codes[0]) >> shift & 255u) + 1] == n) continue;  // one bucket only
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = count[(codes[i] >> shift) & 255u]++;
+            codesTmp[at] = codes[i];
+            numbersTmp[at] = numbers[i];
+        }
+        codes.swap(codesTmp);
+        numbers.swap(numbersTmp);
+    }
+    return numbers;
+}
+
+}  // namespace filtering

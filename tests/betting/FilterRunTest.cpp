@@ -1,0 +1,303 @@
+#include <QThread>
+
+#include "FilterRunTestSupport.h"
+#include "records/DrawDatabase.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+const std::array<const char16_t*, 7> kDefaultTexts = {u"0123", u"456", u"789", u"0123",
+                                                      u"456",  u"789", u"0123"};
+
+FilterSettings only(FilterRow row, const QString& minimum, const QString& maximum) {
+    FilterSettings s = noConditions();
+    s[row] = {true, minimum, maximum};
+    return s;
+}
+
+TEST(FilterRunChecksTest, StoppingPointsBeforeTheEnumeration) {
+    CandidateTexts texts;
+    for (int p = 0; p < 7; ++p) texts[p] = QString::fromUtf16(kDefaultTexts[p]);
+    EXPECT_EQ(firstEmptyPosition(texts), 0);
+    EXPECT_EQ(betTotal(texts), 5184u);
+    EXPECT_LT(betTotal(texts), BetTotalAskingToContinue);
+
+    texts[2].clear();
+    texts[4].clear();
+    EXPECT_EQ(firstEmptyPosition(texts), 3);  // only the first empty position is reported
+    EXPECT_EQ(emptyPositionMessage(3), QStringLiteral("请选择第三位投注号码！"));
+    EXPECT_EQ(emptyPositionMessage(1), QStringLiteral("请选择第一位投注号码！"));
+    EXPECT_EQ(emptyPositionMessage(7), QStringLiteral("请选择第七位投注号码！"));
+
+    CandidateTexts ask;
+    ask.fill(QStringLiteral("0123456789"));
+    ask[5] = ask[6] = QStringLiteral("0");
+    EXPECT_EQ(betTotal(ask), 100000u);  // 100000 itself asks
+    EXPECT_GE(betTotal(ask), BetTotalAskingToContinue);
+    ask[4] = QStringLiteral("012345678");
+    EXPECT_LT(betTotal(ask), BetTotalAskingToContinue);
+
+    EXPECT_EQ(messageTitle(), QStringLiteral("Tavrex(排列7)"));
+    EXPECT_EQ(continueQuestion(),
+              QStringLiteral("选择投注号码超过10万，系统组号可能会比较慢！是否继续组号？"));
+    EXPECT_EQ(tooManyBetsMessage(), QStringLiteral("投注号码过多，无法组号！"));
+}
+
+TEST(FilterRunChecksTest, TotalsOfLongTypedTextsNeverOverflow) {
+    CandidateTexts texts;
+    texts.fill(QString(600, QLatin1Char('1')));  // 600^7 is more than 2^64
+    EXPECT_EQ(betTotal(texts), UINT64_MAX);
+    const FilterRunResult r = runFilter(FilterRunInput{texts, {}, noConditions(), {}, {}, {}});
+    EXPECT_EQ(r.kept, 0u);
+    EXPECT_TRUE(r.bets.empty());
+
+    texts.fill(QStringLiteral("1"));
+    texts[0] = QString(65535, QLatin1Char('1'));
+    texts[1] = QString(65537, QLatin1Char('1'));
+    EXPECT_EQ(betTotal(texts), LargestListableBetTotal);  // still listable
+    texts[1] += QLatin1Char('1');
+    EXPECT_GT(betTotal(texts), LargestListableBetTotal);
+}
+
+TEST(FilterRunChecksTest, BoundTexts) {
+    const std::vector<std::pair<QString, std::optional<int>>> cases = {
+        {"3", 3},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"0.5", 0},
+        {"1.5", 2},
+        {" 7 ", 7},
+        {"+4", 4},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32767.4", 32767},
+        {"32767.5", std::nullopt},
+        {"40000", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1,5", std::nullopt},
+        {"--1", std::nullopt},
+        {"３", std::nullopt},
+        {"5.", 5},
+        {".5", 0},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(readBoundText(text), value) << text.toStdString();
+
+    const auto range = readIssueRange("2004101", "2020100");
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->lowest, 2004101);
+    EXPECT_EQ(range->highest, 2020100);
+    EXPECT_FALSE(readIssueRange("", "5"));
+    EXPECT_FALSE(readIssueRange("1", "x"));
+    const auto fractional = readIssueRange("3.2", "7.9");  // the whole issues between the two numbers
+    EXPECT_EQ(fractional->lowest, 4);
+    EXPECT_EQ(fractional->highest, 7);
+}
+
+TEST(FilterRunTest, EveryRowUntickedKeepsEveryBetNumberedFromTheTop) {
+    const FilterRunResult r = runFilter(inputFor(kDefaultTexts, noConditions()));
+    EXPECT_EQ(r.total, 5184u);
+    EXPECT_EQ(r.kept, 5184u);
+    EXPECT_EQ(r.dropped(), 0u);
+    ASSERT_EQ(r.bets.size(), 5184u);
+    EXPECT_EQ(r.bets.betText(0), QStringLiteral("0470470"));
+    EXPECT_EQ(r.bets.betText(5183), QStringLiteral("3693693"));
+    for (std::size_t i = 0; i < r.bets.size(); ++i) ASSERT_EQ(r.bets.runningNumber(i), i + 1);
+}
+
+TEST(FilterRunTest, DefaultSettingsWithoutALatestDrawDropEveryBet) {
+    // The new-digit count against an empty previous draw is 0, below the default minimum 2.
+    const FilterRunResult r = runFilter(inputFor(kDefaultTexts, FilterSettings()));
+    EXPECT_EQ(r.total, 5184u);
+    EXPECT_EQ(r.kept, 0u);
+    EXPECT_EQ(r.dropped(), 5184u);
+}
+
+TEST(FilterRunTest, DefaultSettingsAgainstALatestDraw) {
+    FilterRunInput input = inputFor(kDefaultTexts, FilterSettings());
+    input.latestDraw = QStringLiteral("2381150");
+    PositionOmission omission;
+    for (std::size_t i = 0; i < omission.cells.size(); ++i)
+        omission.cells[i] = static_cast<std::int16_t>(i % 23);
+    int reads = 0;
+    input.positionOmission = [&] {
+        ++reads;
+        return omission;
+    };
+    const FilterRunResult r = runFilter(input);
+    EXPECT_EQ(reads, 1);
+    EXPECT_GT(r.kept, 0u);
+    expectSameRun(r, runFilterBetByBet(input));
+
+    reads = 0;
+    input.settings[FilterRow::OmissionTotal].enabled = false;  // then the omission is not built at all
+    runFilter(input);
+    EXPECT_EQ(reads, 0);
+}
+
+TEST(FilterRunTest, AnUnreadableOrInvertedBoundDropsEveryBet) {
+    const std::vector<std::tuple<FilterRow, QString, QString>> cases = {
+        {FilterRow::DigitSum, "", "40"},     {FilterRow::DigitSum, "40", "20"},
+        {FilterRow::OddCount, "0", "40000"}, {FilterRow::Span, "abc", "9"},
+        {FilterRow::AcValue, "1", "x"},      {FilterRow::RepeatedDigits, "3", "2"},
+    };
+    for (const auto& [row, minimum, maximum] : cases) {
+        const FilterRunResult r = runFilter(inputFor(kDefaultTexts, only(row, minimum, maximum)));
+        EXPECT_EQ(r.kept, 0u) << filterRowNumber(row) << " " << minimum.toStdString() << "-"
+                              << maximum.toStdString();
+        EXPECT_EQ(r.total, 5184u);
+    }
+}
+
+TEST(FilterRunTest, FractionalBoundsRoundHalfToEven) {
+    // Bets with the digit sums 2, 3 and 4.
+    const std::array<const char16_t*, 7> texts = {u"0", u"0", u"0", u"0", u"0", u"1", u"123"};
+    const auto keptSums = [&](const char* minimum, const char* maximum) {
+        return betTexts(runFilter(inputFor(texts, only(FilterRow::DigitSum, minimum, maximum))).bets);
+    };
+    EXPECT_EQ(keptSums("2.5", "2.5"), (std::vector<QString>{"0000011"}));  // 2.5 reads 2
+    EXPECT_EQ(keptSums("3.5", "3.5"), (std::vector<QString>{"0000013"}));  // 3.5 reads 4
+}
+
+TEST(FilterRunTest, DigitSumParity) {
+    const std::array<const char16_t*, 7> texts = {u"3", u"3", u"3", u"3",
+                                                  u"3", u"3", u"23"};  // sums 20 and 21
+    FilterSettings s = noConditions();
+    s[FilterRow::DigitSumParity].enabled = true;
+    s.parity = DigitSumParity::Odd;
+    EXPECT_EQ(betTexts(runFilter(inputFor(texts, s)).bets), (std::vector<QString>{"3333333"}));
+    s.parity = DigitSumParity::Even;
+    EXPECT_EQ(betTexts(runFilter(inputFor(texts, s)).bets), (std::vector<QString>{"3333332"}));
+}
+
+TEST(FilterRunTest, BankerDigitsIncludingTypedOnes) {
+    FilterRunInput input = inputFor({u"37", u"37", u"0", u"0", u"0", u"0", u"0"}, noConditions());
+    input.bankerDigits = QStringLiteral("37");
+    EXPECT_EQ(betTexts(runFilter(input).bets), (std::vector<QString>{"3700000", "7300000"}));
+
+    input = inputFor({u"1", u"2", u"3", u"中4", u"5", u"6", u"7x"}, noConditions());
+    input.bankerDigits = QStringLiteral("中");
+    EXPECT_EQ(betTexts(runFilter(input).bets), (std::vector<QString>{"123中567", "123中56x"}));
+    input.bankerDigits = QStringLiteral("12345678");  // more than seven characters: no bet holds them all
+    EXPECT_EQ(runFilter(input).kept, 0u);
+}
+
+TEST(FilterRunTest, DrawnNumberExclusionOverTheDrawTable) {
+    TempProgramFolder folder;
+    folder.addDraw(229, 2005001, "0123456");
+    folder.addDraw(229, 2005005, "0123457");
+    folder.addDraw(229, 2005009, "0123458");  // outside the range below
+    folder.addDraw(58, 2005003, "0123459");   // another lottery
+    const DrawDatabase db(folder.databasePath());
+
+    FilterRunInput input = inputFor({u"0", u"1", u"2", u"3", u"4", u"5", u"6789"}, noConditions());
+    int reads = 0;
+    input.drawnNumbersInRange = [&](std::int64_t lowest, std::int64_t highest) {
+        ++reads;
+        return db.ListNumbersInRange(229, lowest, highest);
+    };
+    input.settings[FilterRow::DrawnNumberExclusion] = {true, "2005001", "2005005"};
+    EXPECT_EQ(betTexts(runFilter(input).bets), (std::vector<QString>{"0123458", "0123459"}));
+    EXPECT_EQ(reads, 1);  // once per run, not per bet
+
+    input.settings[FilterRow::DrawnNumberExclusion] = {true, "", "2005005"};
+    EXPECT_EQ(runFilter(input).kept, 0u);
+}
+
+TEST(FilterRunTest, RepeatedAndUnsortedCandidatesKeepTheirRunningNumbers) {
+    FilterRunResult r = runFilter(inputFor({u"00", u"1", u"2", u"3", u"4", u"5", u"6"}, noConditions()));
+    EXPECT_EQ(betTexts(r.bets), (std::vector<QString>{"0123456", "0123456"}));
+    EXPECT_EQ(runningNumbers(r.bets), (std::vector<std::uint32_t>{1, 2}));
+
+    // Listed in bet order; the running numbers tell the order in which the run found them.
+    r = runFilter(inputFor({u"21", u"3", u"3", u"中x", u"3", u"3", u"3"}, noConditions()));
+    EXPECT_EQ(betTexts(r.bets), (std::vector<QString>{"133x333", "133中333", "233x333", "233中333"}));
+    EXPECT_EQ(runningNumbers(r.bets), (std::vector<std::uint32_t>{4, 3, 2, 1}));
+}
+
+TEST(FilterRunTest, LongTypedTextsInTheLastPositions) {
+    // Alphabets too large to test the last positions as one set of combinations.
+    std::u16string many;
+    for (char16_t c = u'\u4E00'; c < u'\u4E00' + 1100; ++c) many.push_back(c);
+    many += u"0123456789";
+    std::u16string twenty = u"0123456789abcdefghij";
+    for (const auto& [sixth, seventh] :
+         {std::pair(std::u16string(u"5"), many), std::pair(twenty, many.substr(1000))}) {
+        FilterRunInput input = inputFor({u"0", u"19", u"2", u"3", u"4", u"5", u"6"}, noConditions());
+        input.positions[5] = QString::fromStdU16String(sixth);
+        input.positions[6] = QString::fromStdU16String(seventh);
+        input.latestDraw = QStringLiteral("0123456");
+        input.settings[FilterRow::NewCount] = {true, "0", "3"};
+        input.settings[FilterRow::DigitSum] = {true, "15", "25"};
+        input.settings[FilterRow::LongestSmallRun] = {true, "1", "4"};
+        input.settings[FilterRow::Span] = {true, "0", "6"};
+        input.settings[FilterRow::BreakPoints] = {true, "1", "6"};
+        input.settings[FilterRow::AcValue] = {true, "2", "9"};
+        const FilterRunResult r = runFilter(input);
+        EXPECT_GT(r.kept, 0u);
+        EXPECT_LT(r.kept, r.total);
+        expectSameRun(r, runFilterBetByBet(input));
+    }
+}
+
+TEST(FilterRunTest, ProgressIsReportedOnTheCallingThreadUpToTheTotal) {
+    FilterRunInput input;
+    input.positions.fill(QStringLiteral("0123456789"));
+    input.positions[6] = QStringLiteral("0");
+    input.latestDraw = QStringLiteral("2381150");
+    std::vector<std::uint64_t> seen;
+    bool onCallingThread = true;
+    QThread* const caller = QThread::currentThread();
+    const FilterRunResult r = runFilter(input, [&](std::uint64_t done, std::uint64_t total) {
+        onCallingThread = onCallingThread && QThread::currentThread() == caller;
+        EXPECT_EQ(total, 1000000u);
+        seen.push_back(done);
+    });
+    EXPECT_TRUE(onCallingThread);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), r.total);
+    EXPECT_LE(seen.size(), 1000u);
+}
+
+TEST(BetListTest, BetsKeepEveryCharacterExactly) {
+    const BetList list = BetList::fromBets({"0123456", "98x中6５4", "0123456"});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.betText(1), QStringLiteral("98x中6５4"));
+    EXPECT_EQ(list.betString(2), u"0123456");
+    EXPECT_EQ(list.runningNumber(2), 3u);
+    char16_t buffer[7];
+    list.writeBet(1, buffer);
+    EXPECT_EQ(std::u16string(buffer, 7), u"98x中6５4");
+    EXPECT_LE(list.rowBytes(), 3 * sizeof(std::uint32_t));
+
+    // More than 16 different characters in a position: the codes are no longer nibbles.
+    std::vector<QString> bets;
+    for (int i = 0; i < 40; ++i)
+        bets.push_back(QStringLiteral("12") + QChar(u'\u4E00' + i) + QStringLiteral("456") +
+                       QChar(u'a' + i % 26));
+    const BetList wide = BetList::fromBets(bets);
+    for (std::size_t i = 0; i < bets.size(); ++i) ASSERT_EQ(wide.betText(i), bets[i]);
+}
+
+TEST(FilterSettingsTest, DefaultsOfAFreshStart) {
+    const FilterSettings s;
+    for (const FilterRowInfo& info : filterRowInfos()) {
+        const bool mainWindow = filterRowNumber(info.row) >= 3 && filterRowNumber(info.row) <= 14;
+        EXPECT_EQ(s[info.row].enabled, mainWindow) << filterRowNumber(info.row);
+    }
+    EXPECT_EQ(s.parity, DigitSumParity::Odd);
+    EXPECT_EQ(s[FilterRow::DigitSum], (FilterCondition{true, "20", "40"}));
+    EXPECT_EQ(s[FilterRow::AcValue], (FilterCondition{false, "1", "5"}));
+    EXPECT_EQ(s[FilterRow::DrawnNumberExclusion], (FilterCondition{false, "", ""}));
+    EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).caption, std::u16string_view(u"≤遗漏总值≤"));
+    EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).referenceIndex, 13);
+    EXPECT_EQ(offeredValues(FilterRow::ConsecutiveCount).size(), 9);  // 0 to 8
+    EXPECT_EQ(offeredValues(FilterRow::OmissionTotal).back(), QStringLiteral("150"));
+    EXPECT_TRUE(offeredValues(FilterRow::DrawnNumberExclusion).isEmpty());
+    EXPECT_EQ(mainWindowRows().front(), FilterRow::OddCount);
+    EXPECT_EQ(mainWindowRows().back(), FilterRow::OmissionTotal);
+}
+
+}  // namespace
