@@ -524,6 +524,11 @@ void frmMain::Command1_Click() {
     betList_ = std::move(result.bets);
     betListModel_->setBetList(&betList_);
     ProgressBar1->hide();
+    if (result.tooManyBets) {
+        hourglass.reset();
+        dialogs_.inform(this, tooManyBetsMessage(), messageTitle());
+        return;
+    }
     Label40->setText(QString::number(result.total) + QStringLiteral("注"));
     Label41->setText(QString::number(result.dropped()) + QStringLiteral("注"));
     Label42->setText(QString::number(result.kept) + QStringLiteral("注"));
