@@ -182,8 +182,9 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto& t = nsPerBet_;
-        std::cout << "\nper bet: (a) " << t["a"] << " ns, (b) " << t["b"] << " ns, (c) " << t["c"]
-                  << " ns, (d) " << t["d"] << " ns, (e) " << t["e"] << " ns\n"
+        // The counters hold seconds per bet.
+        std::cout << "\nper bet: (a) " << t["a"] * 1e9 << " ns, (b) " << t["b"] * 1e9 << " ns, (c) "
+                  << t["c"] * 1e9 << " ns, (d) " << t["d"] * 1e9 << " ns, (e) " << t["e"] * 1e9 << " ns\n"
                   << "(b) / (d) = " << t["b"] / t["d"] << "   (target at most 3)\n"
                   << "(e) / (b) = " << t["e"] / t["b"] << "   (target at least 50)\n"
                   << "(a) / (d) = " << t["a"] / t["d"] << "   (target below 1)\n"
