@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -170,6 +171,23 @@ QChart* barChart(const BarChart& bars) {
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(values);
+
+    // Qt draws no label on a bar of height 0; every bar shows its count, so the zeros come from
+    // unmarked points on the base line.
+    auto* zeros = new QScatterSeries;
+    zeros->setMarkerSize(1);
+    zeros->setColor(Qt::transparent);
+    zeros->setBorderColor(Qt::transparent);
+    zeros->setPointLabelsVisible(true);
+    zeros->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    zeros->setPointLabelsFont(labelFont);
+    zeros->setPointLabelsColor(Qt::black);
+    zeros->setPointLabelsClipping(false);
+    for (size_t k = 0; k < bars.bars.size(); ++k)
+        if (bars.bars[k].count == 0) zeros->append(static_cast<double>(k), 0);
+    chart->addSeries(zeros);
+    zeros->attachAxis(categories);
+    zeros->attachAxis(values);
     return chart;
 }
 

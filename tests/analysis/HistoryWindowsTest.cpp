@@ -6,8 +6,10 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QTabBar>
 #include <QTableView>
+#include <algorithm>
 
 #include "DrawFixture.h"
 #include "analysis/Frm2Dpic.h"
@@ -36,8 +38,14 @@ QLineSeries* curveOf(const Frm2Dpic& window) {
 
 QBarSet* barsOf(const Frm2Dpic& window) {
     const auto series = window.MSChart2->chart()->series();
-    auto* bars = series.size() == 1 ? qobject_cast<QBarSeries*>(series.front()) : nullptr;
+    auto* bars = series.size() == 2 ? qobject_cast<QBarSeries*>(series.front()) : nullptr;
     return bars && bars->count() == 1 ? bars->barSets().front() : nullptr;
+}
+
+// The labelled points that carry the "0" of every bar of height 0.
+QScatterSeries* zeroLabelsOf(const Frm2Dpic& window) {
+    const auto series = window.MSChart2->chart()->series();
+    return series.size() == 2 ? qobject_cast<QScatterSeries*>(series.back()) : nullptr;
 }
 
 }  // namespace
@@ -96,6 +104,9 @@ TEST_F(HistoryWindowsTest, WindowsWithoutDrawsShowHeadersAndNoRows) {
         ASSERT_NE(barsOf(chart), nullptr);
         EXPECT_EQ(barsOf(chart)->count(), 64);
         EXPECT_EQ(barsOf(chart)->sum(), 0);
+        ASSERT_NE(zeroLabelsOf(chart), nullptr);
+        EXPECT_TRUE(zeroLabelsOf(chart)->pointLabelsVisible());
+        EXPECT_EQ(zeroLabelsOf(chart)->count(), 64);
     }
 }
 
@@ -135,6 +146,14 @@ TEST_F(HistoryWindowsTest, ChartWindowKeepsTypeAcrossRangesAndRangeAcrossTypes) 
     EXPECT_FALSE(window.MSChart2->isHidden());
     ASSERT_NE(barsOf(window), nullptr);
     EXPECT_EQ(barsOf(window)->sum(), 100);
+    // Every bar shows its count, a bar of height 0 as well.
+    ASSERT_NE(zeroLabelsOf(window), nullptr);
+    for (int k = 0; k < barsOf(window)->count(); ++k) {
+        const auto& zeros = zeroLabelsOf(window)->points();
+        const bool labelled =
+            std::any_of(zeros.begin(), zeros.end(), [k](const QPointF& p) { return p == QPointF(k, 0); });
+        EXPECT_EQ(labelled, barsOf(window)->at(k) == 0) << k;
+    }
     window.Option8->setChecked(true);
     EXPECT_TRUE(window.Option2->isChecked());
     EXPECT_EQ(barsOf(window)->sum(), 150);
