@@ -61,12 +61,17 @@ protected:
 
     // Opens the advanced-conditions window and clicks its 参考 button of the index inside it.
     Opened openedFromAdvanced(int index) {
+        return openedFromAdvanced([&](Frmmore& advanced) {
+            click(advanced.findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(index)));
+        });
+    }
+    // Opens the advanced-conditions window and runs clickIn on it.
+    Opened openedFromAdvanced(const std::function<void(Frmmore&)>& clickIn) {
         Opened opened;
         QTimer::singleShot(0, &window(), [&] {
             auto* advanced = window().findChild<Frmmore*>();
             if (advanced == nullptr) return ADD_FAILURE() << "Frmmore not shown";
-            opened = openedBy(
-                [&] { click(advanced->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(index))); });
+            opened = openedBy([&] { clickIn(*advanced); });
             EXPECT_TRUE(advanced->isVisible());  // it stays open underneath
             advanced->close();
         });
@@ -107,6 +112,54 @@ TEST_F(ReferenceRequestsTest, ClickableCaptionsDoWhatTheirButtonDoes) {
     EXPECT_EQ(window().refChartId(), 5);
     EXPECT_EQ(openedBy(clickCaption("Label23")), (Opened{"frmpic3", {}}));
     EXPECT_EQ(window().refChartId(), 5);
+}
+
+TEST_F(ReferenceRequestsTest, EveryClickableCaptionOfBothWindows) {
+    const auto clickAt = [](QWidget* label) {
+        ASSERT_NE(label, nullptr);
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    };
+    const std::pair<const char*, Opened> mainCaptions[] = {
+        {"Label7", {"Frm2Dpic", "奇码数参考图"}},  {"Label5", {"Frm2Dpic", "小码数参考图"}},
+        {"Label13", {"Frm2Dpic", "质号数参考图"}}, {"Label12", {"Frm2Dpic", "合分值参考图"}},
+        {"Label18", {"Frm2Dpic", "新码数参考图"}}, {"Label19", {"Frm2Dpic", "孤码数参考图"}},
+        {"Label20", {"Frm2Dpic", "左斜数参考图"}}, {"Label21", {"Frm2Dpic", "右斜数参考图"}},
+        {"Label22", {"Frm2Dpic", "斜码数参考图"}}, {"Label17", {"Frm2Dpic", "连号数参考图"}},
+        {"Label36", {"Frm2Dpic", "大小差参考图"}}, {"Label23", {"frmpic3", {}}},
+    };
+    for (const auto& [name, opened] : mainCaptions) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(openedBy([&] { clickAt(control<ClickableLabel>(QLatin1String(name))); }), opened);
+    }
+    const std::pair<const char*, Opened> advancedCaptions[] = {
+        {"Label29", {"frmpic2", {}}},
+        {"Label30", {"frmpic1", {}}},
+        {"Label31", {"frmpic1", {}}},
+        {"Label26", {"frmpic1", {}}},
+        {"Label27", {"frmpic2", {}}},
+        {"Label28", {"frmpic2", {}}},
+        {"Label4", {"Frm2Dpic", "合分值参考图"}},
+        {"Label1", {"frmpic3", {}}},
+    };
+    for (const auto& [name, opened] : advancedCaptions) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(openedFromAdvanced([&, name = name](Frmmore& advanced) {
+                      clickAt(advanced.findChild<ClickableLabel*>(QLatin1String(name)));
+                  }),
+                  opened);
+    }
+    // The captions of the other five rows are plain labels.
+    QTimer::singleShot(0, &window(), [&] {
+        auto* advanced = window().findChild<Frmmore*>();
+        if (advanced == nullptr) return ADD_FAILURE() << "Frmmore not shown";
+        for (const char* plain : {"Label52", "Label48", "Label51", "Label49", "Label50"}) {
+            SCOPED_TRACE(plain);
+            EXPECT_NE(advanced->findChild<QLabel*>(QLatin1String(plain)), nullptr);
+            EXPECT_EQ(advanced->findChild<ClickableLabel*>(QLatin1String(plain)), nullptr);
+        }
+        advanced->close();
+    });
+    click("Command4");
 }
 
 TEST_F(ReferenceRequestsTest, AdvancedConditionsReferenceButtons) {
