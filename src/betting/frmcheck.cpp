@@ -82,6 +82,8 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     Combo1 = placed(new QComboBox(this), 2880, 240, 2415, 300);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The typed text is the key as it stands: no name is completed into it.
+    Combo1->setCompleter(nullptr);
     Command2 = placed(new QPushButton(QStringLiteral("读取保存记录"), this), 3000, 840, 1935, 495);
     ListView2 = placed(reportView(this, slip_), 2880, 1560, 2415, 4695);
     Label1 = placed(caption(QStringLiteral("开奖期号"), this), 5760, 360, 735, 255);

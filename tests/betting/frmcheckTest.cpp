@@ -102,6 +102,20 @@ TEST_F(frmcheckTest, ShortKeyKeepsTheSlipAndUnknownNameEmptiesIt) {
     EXPECT_EQ(window.ListView2->model()->rowCount(), 0);
 }
 
+TEST_F(frmcheckTest, TypedNameIsTheKeyAsTyped) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Combo1->setFocus();
+    // The start of a saved name is not completed into that name.
+    QTest::keyClicks(window.Combo1, QStringLiteral("week-2026-3"));
+    EXPECT_EQ(window.Combo1->currentText(), QStringLiteral("week-2026-3"));
+    QTest::mouseClick(window.Command2, Qt::LeftButton);
+    EXPECT_EQ(window.ListView2->model()->columnCount(), 2);
+    EXPECT_EQ(window.ListView2->model()->rowCount(), 0);
+}
+
 TEST_F(frmcheckTest, BadIssueIsReportedTitledTavrex) {
     frmcheck window(program.folder(), kQxc, dialogs, nullptr);
     window.Text1->clear();
