@@ -3,13 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +16,7 @@
 #include "analysis/frmpic1.h"
 #include "analysis/frmpic2.h"
 #include "analysis/frmpic3.h"
+#include "fixtures/Fixtures.h"
 #include "platform/ApplicationStyle.h"
 
 namespace {
@@ -35,44 +31,11 @@ void fail(const QString& what) {
 
 // A database from the schema holding the real draws, in a folder that lives as long as the program.
 void createRealDrawDatabase(const QString& path) {
-    QFile schema(QStringLiteral(TAVREX_SCHEMA_SQL));
-    QFile csv(QStringLiteral(TAVREX_REAL_DRAWS_CSV));
-    if (!schema.open(QIODevice::ReadOnly) || !csv.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("no schema or CSV"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        if (!db.open()) fail(db.lastError().text());
-        QSqlQuery query(db);
-        QString statement;
-        for (const QString& line : QString::fromUtf8(schema.readAll()).split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("--"))) continue;
-            statement += line + QLatin1Char('\n');
-            if (line.trimmed().endsWith(QLatin1Char(';'))) {
-                if (!query.exec(statement)) fail(query.lastError().text());
-                statement.clear();
-            }
-        }
-        db.transaction();
-        query.prepare(
-            QStringLiteral("INSERT INTO lishi (typeid, k_no, k_haoma, k_date, id) VALUES (?, ?, ?, ?, 1)"));
-        QTextStream in(&csv);
-        in.readLine();  // header
-        int rows = 0;
-        while (!in.atEnd()) {
-            const QStringList fields = in.readLine().split(QLatin1Char(','));
-            if (fields.size() < 3) continue;
-            query.addBindValue(kTypeId);
-            query.addBindValue(fields[0].toLongLong());
-            query.addBindValue(fields[1]);
-            query.addBindValue(fields[2]);
-            if (!query.exec()) fail(query.lastError().text());
-            ++rows;
-        }
-        db.commit();
-        if (rows != 2497) fail(QStringLiteral("expected 2497 draws, read %1").arg(rows));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    const std::vector<Draw> draws = readRealDraws();
+    if (draws.size() != 2497) fail(QStringLiteral("expected 2497 draws, read %1").arg(draws.size()));
+    QString error = createDatabaseFromSchema(path);
+    if (error.isEmpty()) error = insertDraws(path, kTypeId, draws);
+    if (!error.isEmpty()) fail(error);
 }
 
 DrawDatabase database() {

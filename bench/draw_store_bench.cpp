@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
 #include <vector>
 
+#include "fixtures/Fixtures.h"
 #include "records/DrawDatabase.h"
 #include "records/LocalDatabase.h"
 
@@ -19,38 +19,24 @@ namespace {
 
 constexpr int kRows = 5000;
 
-struct Row {
-    qint64 issue;
-    QString number;
-};
-
 // The real history twice over (the second copy under later issue numbers): 5000 rows, newest first,
 // as the server answers.
-std::vector<Row> downloadedRows() {
-    std::vector<Row> real;
-    QFile csv(QStringLiteral(TAVREX_REAL_DRAWS_CSV));
-    if (csv.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&csv);
-        in.readLine();
-        while (!in.atEnd()) {
-            const QStringList fields = in.readLine().split(QLatin1Char(','));
-            if (fields.size() >= 2) real.push_back(Row{fields[0].toLongLong(), fields[1]});
-        }
-    }
-    if (real.empty()) real.push_back(Row{2004001, QStringLiteral("1234567")});
-    std::vector<Row> rows;
+std::vector<Draw> downloadedRows() {
+    std::vector<Draw> real = readRealDraws();
+    if (real.empty()) real.push_back(Draw{2004001, QStringLiteral("1234567")});
+    std::vector<Draw> rows;
     for (int i = 0; static_cast<int>(rows.size()) < kRows; ++i) {
-        const Row& r = real[static_cast<size_t>(i) % real.size()];
+        const Draw& r = real[static_cast<size_t>(i) % real.size()];
         const qint64 copy = i / static_cast<int>(real.size());
         // k_haoma and k_s_hao joined, as the update stores them
-        rows.push_back(Row{r.issue + 1000000 * copy, r.number.left(6) + r.number.mid(6)});
+        rows.push_back(Draw{r.issue + 1000000 * copy, r.number.left(6) + r.number.mid(6)});
     }
     std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> all = downloadedRows();
+const std::vector<Draw>& rows() {
+    static const std::vector<Draw> all = downloadedRows();
     return all;
 }
 
@@ -58,22 +44,7 @@ void createDatabase(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
-    {
-        QFile create(path);
-        create.open(QIODevice::WriteOnly);
-    }
-    QFile schema(QStringLiteral(TAVREX_SCHEMA_SQL));
-    schema.open(QIODevice::ReadOnly);
-    LocalDatabase db(path);
-    QString statement;
-    for (const QString& line : QString::fromUtf8(schema.readAll()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
-        statement += line + QLatin1Char('\n');
-        if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            QSqlQuery(db.connection()).exec(statement);
-            statement.clear();
-        }
-    }
+    createDatabaseFromSchema(path);
 }
 
 // A fresh database beside the benchmark, on the disk the program folder lives on; with arg 1 it holds
@@ -83,7 +54,7 @@ QString freshDatabase(const QTemporaryDir& dir, bool filled) {
     createDatabase(path);
     if (filled) {
         DrawDatabase::Writer writer = DrawDatabase(path).openWriter();
-        for (const Row& r : rows()) writer.SaveDraw(229, r.issue, DrawColumns{.haoma = r.number, .id = 1});
+        for (const Draw& r : rows()) writer.SaveDraw(229, r.issue, DrawColumns{.haoma = r.number, .id = 1});
     }
     return path;
 }
@@ -99,7 +70,7 @@ void BM_UpdateWriter(benchmark::State& state) {
         const QString path = freshDatabase(dir, state.range(0) == 1);
         state.ResumeTiming();
         DrawDatabase::Writer writer = DrawDatabase(path).openWriter();
-        for (const Row& r : rows())
+        for (const Draw& r : rows())
             if (!writer.SaveDraw(229, r.issue, DrawColumns{.haoma = r.number, .id = 1}))
                 state.SkipWithError("save failed");
     }
@@ -112,7 +83,7 @@ void saveRows(QSqlDatabase& connection, benchmark::State& state) {
     query.prepare(QStringLiteral(
         "INSERT INTO lishi (typeid, k_no, k_haoma, id) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (typeid, k_no) DO UPDATE SET k_haoma = excluded.k_haoma, id = excluded.id"));
-    for (const Row& r : rows()) {
+    for (const Draw& r : rows()) {
         query.addBindValue(229);
         query.addBindValue(r.issue);
         query.addBindValue(r.number);

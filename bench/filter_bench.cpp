@@ -10,34 +10,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "betting/FilterRun.h"
+#include "fixtures/Fixtures.h"
 #include "indicators/Indicators.h"
 
 namespace {
 
 struct RealDraws {
-    std::vector<std::pair<std::int64_t, QString>> draws;  // oldest first
+    std::vector<Draw> draws;  // oldest first
 };
 
 const RealDraws& realDraws() {
     static const RealDraws real = [] {
-        RealDraws r;
-        std::ifstream in(TAVREX_REAL_DRAWS_CSV);
-        std::string line;
-        std::getline(in, line);  // header
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::string issue, number;
-            if (std::getline(fields, issue, ',') && std::getline(fields, number, ','))
-                r.draws.emplace_back(std::stoll(issue), QString::fromStdString(number));
-        }
-        std::sort(r.draws.begin(), r.draws.end());
+        RealDraws r{readRealDraws()};
+        std::sort(r.draws.begin(), r.draws.end(),
+                  [](const Draw& a, const Draw& b) { return a.issue < b.issue; });
         return r;
     }();
     return real;
@@ -53,10 +45,10 @@ FilterRunInput defaultSettingsInput() {
     FilterRunInput input;
     input.positions = allDigits();
     const auto& draws = realDraws().draws;
-    input.latestDraw = draws.back().second;
+    input.latestDraw = draws.back().number;
     std::vector<std::u16string> latest;
     for (std::size_t i = draws.size() > 100 ? draws.size() - 100 : 0; i < draws.size(); ++i)
-        latest.push_back(draws[i].second.toStdU16String());
+        latest.push_back(draws[i].number.toStdU16String());
     input.positionOmission = [omission = FunyilouOf(latest)] { return omission; };
     return input;
 }
@@ -68,8 +60,8 @@ FilterRunInput everyRowWide(bool overRealDraws) {
         if (info.kind == FilterRowKind::Bounds) c = {true, QStringLiteral("0"), QStringLiteral("32767")};
     }
     const auto& draws = realDraws().draws;
-    input.settings[FilterRow::DrawnNumberExclusion] = {true, QString::number(draws.front().first),
-                                                       QString::number(draws.back().first)};
+    input.settings[FilterRow::DrawnNumberExclusion] = {true, QString::number(draws.front().issue),
+                                                       QString::number(draws.back().issue)};
     input.drawnNumbersInRange = [overRealDraws](std::int64_t lowest, std::int64_t highest) {
         std::vector<QString> numbers;
         if (!overRealDraws) return numbers;

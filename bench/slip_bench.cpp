@@ -3,16 +3,14 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include "betting/BetList.h"
 #include "betting/PrizeCheck.h"
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
+#include "fixtures/Fixtures.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -44,24 +42,8 @@ public:
 class BenchFolder {
 public:
     BenchFolder() {
-        QFile schema(QStringLiteral(TAVREX_SCHEMA_SQL));
-        schema.open(QIODevice::ReadOnly);
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(folder().databasePath());
-            db.open();
-            for (const QString& statement : QString::fromUtf8(schema.readAll()).split(QLatin1Char(';'))) {
-                QString sql;
-                for (const QString& line : statement.split(QLatin1Char('\n')))
-                    if (!line.trimmed().startsWith(QLatin1String("--"))) sql += line + QLatin1Char('\n');
-                if (!sql.trimmed().isEmpty()) QSqlQuery(db).exec(sql);
-            }
-            QSqlQuery(db).exec(
-                QStringLiteral("INSERT INTO lishi (typeid, k_no, k_haoma) VALUES (229, 2020100, '5600217')"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        createDatabaseFromSchema(folder().databasePath());
+        insertDraws(folder().databasePath(), 229, {Draw{2020100, QStringLiteral("5600217")}});
     }
     ProgramFolder folder() const { return ProgramFolder(dir_.path()); }
 

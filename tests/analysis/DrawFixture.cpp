@@ -2,31 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
-#include <QVariant>
+#include "fixtures/Fixtures.h"
 
 void addDraws(const QString& databasePath, int typeId, const std::vector<Draw>& draws) {
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(databasePath);
-        ASSERT_TRUE(db.open());
-        db.transaction();
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("INSERT INTO lishi (typeid, k_no, k_haoma, id) VALUES (?, ?, ?, 1)"));
-        for (const Draw& draw : draws) {
-            query.addBindValue(typeId);
-            query.addBindValue(draw.issue);
-            query.addBindValue(draw.number);
-            if (!query.exec()) ADD_FAILURE() << query.lastError().text().toStdString();
-        }
-        db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error = insertDraws(databasePath, typeId, draws);
+    if (!error.isEmpty()) ADD_FAILURE() << error.toStdString();
 }
 
 QString numberOfSerial(int serial) {

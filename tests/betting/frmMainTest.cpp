@@ -1,15 +1,15 @@
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
 #include "betting/frmlearn.h"
+#include "fixtures/Fixtures.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
 #include "records/frmchoice.h"
@@ -35,14 +35,10 @@ QString tickedDigits(MainWindowTest& test, const char* array) {
 
 // The first draws of the real history, so the previous-draw and omission rows see real data.
 void addRealDraws(const TempProgramFolder& program, int typeId, int count) {
-    QFile file(QStringLiteral(TAVREX_REAL_DRAWS_CSV));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QTextStream in(&file);
-    in.readLine();
-    for (int i = 0; i < count && !in.atEnd(); ++i) {
-        const QStringList fields = in.readLine().split(QLatin1Char(','));
-        program.addDraw(typeId, fields[0].toLongLong(), fields[1]);
-    }
+    std::vector<Draw> draws = readRealDraws();
+    ASSERT_FALSE(draws.empty());
+    draws.resize(std::min<std::size_t>(draws.size(), static_cast<std::size_t>(count)));
+    ASSERT_EQ(insertDraws(program.databasePath(), typeId, draws), QString());
 }
 
 }  // namespace

@@ -1,24 +1,15 @@
 // The documented ranges and identities of the indicators, over the real draw history.
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 
 #include "IndicatorTesting.h"
+#include "fixtures/Fixtures.h"
 
 namespace {
 
 std::vector<std::u16string> realDrawnNumbers() {
     std::vector<std::u16string> numbers;
-    std::ifstream csv(TAVREX_REAL_DRAWS_CSV);
-    std::string line;
-    std::getline(csv, line);  // header
-    while (std::getline(csv, line)) {
-        const auto first = line.find(','), second = line.find(',', first + 1);
-        if (first == std::string::npos || second == std::string::npos) continue;
-        const std::string number = line.substr(first + 1, second - first - 1);
-        numbers.emplace_back(number.begin(), number.end());
-    }
+    for (const Draw& draw : readRealDraws()) numbers.push_back(draw.number.toStdU16String());
     return numbers;
 }
 

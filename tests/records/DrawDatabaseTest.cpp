@@ -31,7 +31,8 @@ TEST_F(DrawDatabaseTest, LotteryWithoutDrawsReadsEmpty) {
 }
 
 TEST_F(DrawDatabaseTest, ReadsSelectOneLotteryInIssueOrder) {
-    for (int i = 30; i >= 1; --i) folder.addDraw(229, 2005000 + i, QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')));
+    for (int i = 30; i >= 1; --i)
+        folder.addDraw(229, 2005000 + i, QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')));
     folder.addDraw(58, 2005031, "9999999");  // same issue range, other lottery
     folder.addDraw(58, 2005015, "0000015");
 
@@ -63,13 +64,17 @@ TEST_F(DrawDatabaseTest, LeadingZeroSurvivesSaveAndRangeLookup) {
 
 TEST_F(DrawDatabaseTest, SaveChangesAnExistingIssueAndKeepsColumnsNotGiven) {
     const QDateTime moment(QDate(2020, 3, 5), QTime(8, 30, 0));
-    ASSERT_TRUE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("1111111"), .date = moment,
-                                                      .inputDate = moment, .tNum = 0, .id = 1}));
+    ASSERT_TRUE(db.SaveDraw(
+        229, 2020001,
+        DrawColumns{
+            .haoma = QStringLiteral("1111111"), .date = moment, .inputDate = moment, .tNum = 0, .id = 1}));
     ASSERT_TRUE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("2222222"), .id = 1}));
     ASSERT_TRUE(db.SaveDraw(229, 2020002, DrawColumns{.haoma = QStringLiteral("3333333"), .id = 1}));
     EXPECT_EQ(folder.count("SELECT count(*) FROM lishi"), 2);
     EXPECT_EQ(db.FindDraw(229, 2020001).at(0).number, "2222222");
-    EXPECT_EQ(folder.count("SELECT count(*) FROM lishi WHERE k_no = 2020001 AND k_date = '2020-03-05 08:30:00'"), 1);
+    EXPECT_EQ(
+        folder.count("SELECT count(*) FROM lishi WHERE k_no = 2020001 AND k_date = '2020-03-05 08:30:00'"),
+        1);
     EXPECT_EQ(folder.count("SELECT count(*) FROM lishi WHERE k_no = 2020002 AND k_date IS NULL"), 1);
 }
 
@@ -91,7 +96,7 @@ TEST(DrawDatabaseFailures, MissingUnreadableAndTablelessFilesReadEmptyAndFailWri
         f.write("this is no database at all, just text that is long enough to be read as a header");
     }
     TempProgramFolder tableless(TempProgramFolder::Database::Missing);
-    createDatabaseFromSchema(tableless.databasePath());
+    ASSERT_EQ(createDatabaseFromSchema(tableless.databasePath()), QString());
     tableless.exec("DROP TABLE lishi");
 
     for (const TempProgramFolder* f : {&missing, &garbage, &tableless}) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,26 +24,11 @@ void withConnection(const QString& path, F&& body) {
 
 }  // namespace
 
-void createDatabaseFromSchema(const QString& path) {
-    QFile schema(QStringLiteral(TAVREX_SCHEMA_SQL));
-    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-    const QString sql = QString::fromUtf8(schema.readAll());
-    withConnection(path, [&](QSqlDatabase& db) {
-        QString statement;
-        for (const QString& line : sql.split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("--"))) continue;
-            statement += line + QLatin1Char('\n');
-            if (line.trimmed().endsWith(QLatin1Char(';'))) {
-                QSqlQuery q(db);
-                if (!q.exec(statement)) ADD_FAILURE() << q.lastError().text().toStdString();
-                statement.clear();
-            }
-        }
-    });
-}
-
 TempProgramFolder::TempProgramFolder(Database database) {
-    if (database == Database::FromSchema) createDatabaseFromSchema(databasePath());
+    if (database == Database::FromSchema) {
+        const QString error = createDatabaseFromSchema(databasePath());
+        if (!error.isEmpty()) ADD_FAILURE() << error.toStdString();
+    }
 }
 
 void TempProgramFolder::exec(const QString& sql, const QVariantList& values) const {

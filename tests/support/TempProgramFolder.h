@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include "fixtures/Fixtures.h"
 #include "platform/ProgramFolder.h"
 
 // A program folder in a temporary directory holding a fresh database made from data/schema.sql.
@@ -24,6 +25,3 @@ public:
 private:
     QTemporaryDir dir_;
 };
-
-// Creates a database file at path from the schema.
-void createDatabaseFromSchema(const QString& path);
