@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include "betting/FilterRun.h"
-#include "betting/frmMain.h"
-#include "platform/ApplicationStyle.h"
+#include "gui/frmMain.h"
+#include "gui/ApplicationStyle.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include <QApplication>
 
-#include "betting/frmMain.h"
-#include "platform/ApplicationStyle.h"
+#include "gui/MessageBoxDialogs.h"
+#include "gui/frmMain.h"
+#include "gui/ApplicationStyle.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

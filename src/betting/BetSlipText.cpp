@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "betting/BetList.h"
+#include "BetList.h"
 
 namespace {
 

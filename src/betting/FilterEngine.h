@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "betting/BetList.h"
-#include "betting/FilterRun.h"
+#include "BetList.h"
+#include "FilterRun.h"
 
 // The fast run. Bets are enumerated as a tree (position 1 at the root, position 7 at the leaves). Each node
 // carries the partial values of every indicator over its fixed positions; tables computed once per run give,

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "betting/BetList.h"
-#include "betting/FilterSettings.h"
+#include "BetList.h"
+#include "FilterSettings.h"
 #include "indicators/PositionOmission.h"
 
 // The filter run: every bet of the cross product of the seven candidate texts, tested against the rows of

@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <optional>
 
-#include "betting/SavedSlips.h"
+#include "SavedSlips.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-#include "betting/BetSlipText.h"
+#include "BetSlipText.h"
 #include "platform/ProgramFolder.h"
 
 class Clock;

@@ -1,14 +1,14 @@
 #include "WaitCursor.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
 WaitCursor::~WaitCursor() { release(); }
 
 void WaitCursor::release() {
     if (!active_) return;
     active_ = false;
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }

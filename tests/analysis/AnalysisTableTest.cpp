@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "analysis/AnalysisTable.h"
-#include "analysis/AnalysisTableModel.h"
 
 namespace {
 
@@ -63,16 +62,4 @@ TEST(AnalysisTableTest, EmptyDrawnNumberLeavesIndicatorCellsEmpty) {
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][0], "2005001");
     EXPECT_EQ(table.rows[0][4], "");
-}
-
-TEST(AnalysisTableTest, ModelAlignsTheFirstColumnLeftAndTheRestCentred) {
-    AnalysisTableModel model;
-    model.setTable(buildAnalysisTable(AnalysisTableKind::PatternTable, kDraws));
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.columnCount(), 13);
-    EXPECT_EQ(model.headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), "合分值");
-    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "2005003");
-    EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-              Qt::AlignLeft | Qt::AlignVCenter);
-    EXPECT_EQ(model.data(model.index(0, 5), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
 }

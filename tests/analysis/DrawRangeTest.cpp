@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DrawFixture.h"
+#include "support/DrawFixture.h"
 #include "analysis/DrawRange.h"
 #include "support/TempProgramFolder.h"
 

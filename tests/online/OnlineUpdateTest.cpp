@@ -11,7 +11,7 @@
 #include "support/QtPrinters.h"
 #include "StandInServer.h"
 #include "platform/Dialogs.h"
-#include "records/frmInput.h"
+#include "gui/frmInput.h"
 #include "support/FixedClock.h"
 #include "support/TempProgramFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/ApplicationStyle.h"
+#include "gui/ApplicationStyle.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs the binary without CTest's environment.

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTableView>
 
-#include "platform/Twips.h"
+#include "Twips.h"
 
 HistoryWindow::HistoryWindow(const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
     : QDialog(parent,

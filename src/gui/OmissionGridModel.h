@@ -2,9 +2,9 @@
 
 #include <QAbstractTableModel>
 
-#include "AnalysisTable.h"
+#include "analysis/AnalysisTable.h"
 #include "BallIcons.h"
-#include "OmissionGrid.h"
+#include "analysis/OmissionGrid.h"
 
 // The digit-distribution grid for a list view: a hidden issue column, 期号, 结果, 遗漏总值 and the 70 cells
 // "0" to "9" of each position. A drawn digit's cell holds its ball and no text.

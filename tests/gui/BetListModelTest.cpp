@@ -3,7 +3,7 @@
 #include <QAbstractItemModelTester>
 
 #include "betting/BetList.h"
-#include "betting/BetListModel.h"
+#include "gui/BetListModel.h"
 
 TEST(BetListModel, ShowsRunningNumberAndBetOfEveryRow) {
     const BetList bets =

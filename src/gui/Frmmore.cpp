@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "betting/ClickableLabel.h"
-#include "betting/ConditionWidgets.h"
-#include "platform/Twips.h"
+#include "ClickableLabel.h"
+#include "ConditionWidgets.h"
+#include "Twips.h"
 #include "records/DrawDatabase.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "platform/Twips.h"
+#include "Twips.h"
 #include "records/LotteryList.h"
 
 namespace {

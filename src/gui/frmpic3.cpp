@@ -5,7 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "platform/Twips.h"
+#include "Twips.h"
 
 namespace {
 

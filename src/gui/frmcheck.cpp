@@ -10,12 +10,12 @@
 #include <QScreen>
 #include <QTableView>
 
-#include "betting/DrawListModel.h"
+#include "DrawListModel.h"
 #include "betting/PrizeCheck.h"
 #include "betting/SavedSlips.h"
-#include "betting/SlipBetsModel.h"
+#include "SlipBetsModel.h"
 #include "platform/Dialogs.h"
-#include "platform/Twips.h"
+#include "Twips.h"
 #include "records/DrawDatabase.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-#include "OnlineUpdate.h"
+#include "records/OnlineUpdate.h"
 #include "platform/Dialogs.h"
-#include "platform/Twips.h"
+#include "Twips.h"
 #include "platform/WaitCursor.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
-#include "betting/frmlearn.h"
+#include "gui/frmlearn.h"
 #include "fixtures/Fixtures.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
-#include "records/frmchoice.h"
+#include "gui/frmchoice.h"
 
 namespace {
 

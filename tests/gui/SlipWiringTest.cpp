@@ -10,8 +10,8 @@
 
 #include "betting/BetList.h"
 #include "betting/BetSlipText.h"
-#include "betting/frmMain.h"
-#include "betting/frmcheck.h"
+#include "gui/frmMain.h"
+#include "gui/frmcheck.h"
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "DrawEntry.h"
+#include "records/DrawEntry.h"
 #include "platform/ProgramFolder.h"
 
 class Clock;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "records/CurrentLottery.h"
-#include "records/frmchoice.h"
+#include "gui/frmchoice.h"
 
 namespace {
 

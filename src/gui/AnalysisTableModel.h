@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "AnalysisTable.h"
+#include "analysis/AnalysisTable.h"
 
 // The rows of a pattern or parity table for a list view; replaced whole at every build.
 class AnalysisTableModel : public QAbstractTableModel {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "AnalysisTable.h"
-#include "DrawRange.h"
+#include "analysis/AnalysisTable.h"
+#include "analysis/DrawRange.h"
 
 class QGroupBox;
 class QRadioButton;

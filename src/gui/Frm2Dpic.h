@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HistoryWindow.h"
-#include "RefChart.h"
+#include "analysis/RefChart.h"
 #include "records/DrawDatabase.h"
 
 class QChartView;

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "betting/QuickStartText.h"
-#include "platform/Twips.h"
+#include "Twips.h"
 
 frmlearn::frmlearn(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

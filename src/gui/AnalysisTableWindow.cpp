@@ -4,7 +4,7 @@
 #include <QTabBar>
 #include <QTableView>
 
-#include "platform/Twips.h"
+#include "Twips.h"
 
 namespace {
 

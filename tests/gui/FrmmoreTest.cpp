@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "MainWindowFixture.h"
-#include "betting/Frmmore.h"
+#include "gui/Frmmore.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "betting/SavedSlips.h"
-#include "betting/frmcheck.h"
+#include "gui/frmcheck.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"

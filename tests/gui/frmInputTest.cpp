@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "records/DrawEntry.h"
-#include "records/frmInput.h"
+#include "gui/frmInput.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"

@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "MainWindowFixture.h"
-#include "analysis/Frm2Dpic.h"
-#include "analysis/frmpic1.h"
-#include "analysis/frmpic2.h"
-#include "analysis/frmpic3.h"
-#include "betting/ClickableLabel.h"
-#include "betting/Frmmore.h"
+#include "gui/Frm2Dpic.h"
+#include "gui/frmpic1.h"
+#include "gui/frmpic2.h"
+#include "gui/frmpic3.h"
+#include "gui/ClickableLabel.h"
+#include "gui/Frmmore.h"
 
 namespace {
 

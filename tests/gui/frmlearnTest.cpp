@@ -6,7 +6,7 @@
 #include <QTextEdit>
 
 #include "betting/QuickStartText.h"
-#include "betting/frmlearn.h"
+#include "gui/frmlearn.h"
 
 namespace {
 

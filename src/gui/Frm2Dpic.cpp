@@ -14,7 +14,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "platform/Twips.h"
+#include "Twips.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <memory>
 
-#include "betting/frmMain.h"
+#include "gui/frmMain.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
