@@ -23,7 +23,7 @@ void expectWithin(const IndicatorValue& v, int low, int high, const char* name) 
 
 TEST(RealDraws, IndicatorsKeepTheirRangesAndIdentities) {
     const std::vector<std::u16string> draws = realDrawnNumbers();
-    if (draws.empty()) GTEST_SKIP() << "no real draw history at " << TAVREX_REAL_DRAWS_CSV;
+    ASSERT_EQ(draws.size(), 2497u) << "the real draw history at " << TAVREX_REAL_DRAWS_CSV;
     std::u16string previous = u"0000000";
     for (const std::u16string& s : draws) {
         SCOPED_TRACE(toUtf8(s) + " after " + toUtf8(previous));
