@@ -129,7 +129,8 @@ TEST_F(ReferenceRequestsTest, EveryClickableCaptionOfBothWindows) {
     };
     for (const auto& [name, opened] : mainCaptions) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(openedBy([&] { clickAt(control<ClickableLabel>(QLatin1String(name))); }), opened);
+        EXPECT_EQ(openedBy([&, name = name] { clickAt(control<ClickableLabel>(QLatin1String(name))); }),
+                  opened);
     }
     const std::pair<const char*, Opened> advancedCaptions[] = {
         {"Label29", {"frmpic2", {}}},
