@@ -9,7 +9,7 @@ TEST(BetListModel, ShowsRunningNumberAndBetOfEveryRow) {
     const BetList bets =
         BetList::fromBets({QStringLiteral("0123456"), QStringLiteral("0a23456"), QStringLiteral("9999999")});
     BetListModel model(nullptr);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 2);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 
 #include "analysis/OmissionGrid.h"
@@ -15,6 +16,7 @@ const std::vector<Draw> kDraws{{2005001, "0123456"}, {2005002, "0123457"}, {2005
 
 TEST(OmissionGridModelTest, ModelShowsBallsInDrawnCellsAndCountsElsewhere) {
     OmissionGridModel model;
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setRows(buildOmissionGrid(kDraws));
     ASSERT_EQ(model.columnCount(), 74);
     const auto columns = OmissionGridModel::columns();
@@ -35,6 +37,9 @@ TEST(OmissionGridModelTest, ModelShowsBallsInDrawnCellsAndCountsElsewhere) {
     EXPECT_EQ(ball.size(), QSize(20, 20));
     EXPECT_EQ(at(4, Qt::DisplayRole).toString(), "1");
     EXPECT_FALSE(at(4, Qt::DecorationRole).isValid());
+
+    model.setRows({});
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(OmissionGridModelTest, BallsAreWhiteAroundAndColouredInTheMiddle) {
