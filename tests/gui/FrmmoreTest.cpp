@@ -1,9 +1,9 @@
 #include <QRadioButton>
-#include <QTimer>
 #include <functional>
 
 #include "MainWindowFixture.h"
 #include "gui/Frmmore.h"
+#include "support/ModalWindowGuard.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ public:
     // Opens the window with 高级过滤, runs act on it while it is shown modal, then closes it.
     void withWindow(const std::function<void(Frmmore&)>& act, Closing closing = Closing::Button) {
         bool ran = false;
-        QTimer::singleShot(0, &window(), [&] {
+        const ModalWindowGuard guard([&] {
             Frmmore* advanced = window().findChild<Frmmore*>();
             if (advanced == nullptr || !advanced->isVisible()) return ADD_FAILURE() << "Frmmore not shown";
             ran = true;

@@ -1,15 +1,15 @@
 #include <QChart>
 #include <QChartView>
-#include <QTimer>
 #include <functional>
 
 #include "MainWindowFixture.h"
+#include "gui/ClickableLabel.h"
 #include "gui/Frm2Dpic.h"
+#include "gui/Frmmore.h"
 #include "gui/frmpic1.h"
 #include "gui/frmpic2.h"
 #include "gui/frmpic3.h"
-#include "gui/ClickableLabel.h"
-#include "gui/Frmmore.h"
+#include "support/ModalWindowGuard.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     // Runs trigger, which shows a modal history window owned by the main window; notes it and closes it.
     Opened openedBy(const std::function<void()>& trigger) {
         Opened opened{"nothing", {}};
-        QTimer::singleShot(0, &window(), [&] {
+        const ModalWindowGuard guard([&] {
             QWidget* shown = QApplication::activeModalWidget();
             opened = describe(shown);
             if (shown) {
@@ -68,7 +68,7 @@ protected:
     // Opens the advanced-conditions window and runs clickIn on it.
     Opened openedFromAdvanced(const std::function<void(Frmmore&)>& clickIn) {
         Opened opened;
-        QTimer::singleShot(0, &window(), [&] {
+        const ModalWindowGuard guard([&] {
             auto* advanced = window().findChild<Frmmore*>();
             if (advanced == nullptr) return ADD_FAILURE() << "Frmmore not shown";
             opened = openedBy([&] { clickIn(*advanced); });
@@ -150,7 +150,7 @@ TEST_F(ReferenceRequestsTest, EveryClickableCaptionOfBothWindows) {
                   opened);
     }
     // The captions of the other five rows are plain labels.
-    QTimer::singleShot(0, &window(), [&] {
+    const ModalWindowGuard guard([&] {
         auto* advanced = window().findChild<Frmmore*>();
         if (advanced == nullptr) return ADD_FAILURE() << "Frmmore not shown";
         for (const char* plain : {"Label52", "Label48", "Label51", "Label49", "Label50"}) {
@@ -196,7 +196,7 @@ TEST_F(ReferenceRequestsTest, HistoryWindowsReadTheCurrentLottery) {
     program.addDraw(243, 2007001, QStringLiteral("7654321"));
     program.addDraw(243, 2007002, QStringLiteral("7654321"));
     int rows = -1;
-    QTimer::singleShot(0, &window(), [&] {
+    const ModalWindowGuard guard([&] {
         auto* tables = qobject_cast<frmpic1*>(QApplication::activeModalWidget());
         if (tables == nullptr) return ADD_FAILURE() << "frmpic1 not shown";
         rows = tables->ListView2->model()->rowCount();

@@ -6,13 +6,13 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "betting/BetList.h"
 #include "betting/BetSlipText.h"
 #include "gui/frmMain.h"
 #include "gui/frmcheck.h"
 #include "support/FixedClock.h"
+#include "support/ModalWindowGuard.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
@@ -80,7 +80,7 @@ TEST_F(SlipWiringTest, PrintSaveAndPrizeCheckWorkOnTheFilteredBets) {
         int(bets) * 8);
 
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    const ModalWindowGuard guard([&] {
         if (auto* check = qobject_cast<frmcheck*>(QApplication::activeModalWidget())) {
             opened = check->Combo1->count() == 1 && check->parentWidget() == &window;
             check->close();

@@ -3,7 +3,6 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTimer>
 #include <algorithm>
 
 #include "MainWindowFixture.h"
@@ -12,6 +11,7 @@
 #include "fixtures/Fixtures.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "support/ModalWindowGuard.h"
 #include "gui/frmchoice.h"
 
 namespace {
@@ -406,7 +406,7 @@ TEST_F(MainWindowRunTest, TheNextRunReadsTheLotteryChosen) {
     ASSERT_NE(caption("Label42"), QStringLiteral("0注"));
 
     bool shown = false;
-    QTimer::singleShot(0, &window(), [&] {
+    const ModalWindowGuard guard([&] {
         auto* choice = window().findChild<frmchoice*>();
         if (choice == nullptr || !choice->isVisible()) return ADD_FAILURE() << "frmchoice not shown";
         shown = true;
@@ -469,7 +469,7 @@ namespace {
 template <typename Window>
 QPointer<Window> openFromToolBar(MainWindowTest& test, const QString& caption, bool titleBar) {
     QPointer<Window> shown;
-    QTimer::singleShot(0, &test.window(), [&] {
+    const ModalWindowGuard guard([&] {
         shown = test.window().findChild<Window*>();
         if (shown.isNull() || !shown->isVisible()) return ADD_FAILURE() << "not shown";
         if (titleBar)

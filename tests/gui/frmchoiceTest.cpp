@@ -5,12 +5,12 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
-#include "records/CurrentLottery.h"
 #include "gui/frmchoice.h"
+#include "records/CurrentLottery.h"
+#include "support/ModalWindowGuard.h"
 
 namespace {
 
@@ -147,16 +147,20 @@ TEST(frmchoice, ModalOpeningEndsOnOkAndOnTitleBarClose) {
     frmchoice& w = *owner.choice;
     w.hide();
 
-    QTimer::singleShot(0, &w, [&w] {
-        QTest::mouseClick(w.Option7, Qt::LeftButton);
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-    });
-    w.exec();
+    {
+        const ModalWindowGuard guard([&w] {
+            QTest::mouseClick(w.Option7, Qt::LeftButton);
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+        });
+        w.exec();
+    }
     EXPECT_FALSE(w.isUnloaded());
     EXPECT_EQ(owner.Text4, "49");
 
-    QTimer::singleShot(0, &w, [&w] { w.close(); });
-    w.exec();
+    {
+        const ModalWindowGuard guard([&w] { w.close(); });
+        w.exec();
+    }
     EXPECT_TRUE(w.isUnloaded());
     EXPECT_EQ(owner.Label35, "黑龙江-6+1体彩");
 }
