@@ -6,6 +6,8 @@
 #include <random>
 #include <tuple>
 
+#include "indicators/DigitText.h"
+
 namespace filtering {
 
 namespace {
@@ -16,9 +18,6 @@ int classOf(char16_t c) {
 // A character without a digit value counts as the digit 0.
 int valueOf(int cls) {
     return cls < kNoDigit ? cls : 0;
-}
-bool isPrimeDigit(int v) {
-    return v == 2 || v == 3 || v == 5 || v == 7;
 }
 
 bool inRunClass(int k, int cls) {
@@ -33,7 +32,7 @@ bool inRunClass(int k, int cls) {
         case REven:
             return v % 2 == 0;
         default:
-            return isPrimeDigit(v);
+            return indicators::isPrimeDigit(v);
     }
 }
 
@@ -169,7 +168,7 @@ void Engine::buildPositions(const FilterRunInput& input) {
             const int v = valueOf(y.cls);
             y.add[ASum] = v;
             y.add[AOdd] = v % 2;
-            y.add[APrime] = isPrimeDigit(v) ? 1 : 0;
+            y.add[APrime] = indicators::isPrimeDigit(v) ? 1 : 0;
             y.add[ASmall] = v < 5 ? 1 : 0;
             y.add[ANew] = latestHas(v) ? 1 : 0;
             y.add[AIsolated] = latestHas(v - 1) || latestHas(v) || latestHas(v + 1) ? 1 : 0;

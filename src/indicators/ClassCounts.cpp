@@ -4,6 +4,7 @@
 #include "Indicators.h"
 
 using indicators::digitOrZero;
+using indicators::isPrimeDigit;
 
 namespace {
 
@@ -12,10 +13,6 @@ constexpr bool isOdd(int v) {
 }
 constexpr bool isBig(int v) {
     return v >= BigDigitThreshold;
-}
-// The digits that zhishu calls prime; a character without a digit value counts as 0 and is not prime.
-constexpr bool isPrimeDigit(int v) {
-    return v == 2 || v == 3 || v == 5 || v == 7;
 }
 
 template <typename Test>

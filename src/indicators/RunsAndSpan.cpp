@@ -37,7 +37,7 @@ IndicatorValue FunNum20(Str str) {
     return longestRun(str, [](int v) { return v % 2 == 0; });
 }
 IndicatorValue FunNum21(Str str) {
-    return longestRun(str, [](int v) { return v == 2 || v == 3 || v == 5 || v == 7; });
+    return longestRun(str, [](int v) { return indicators::isPrimeDigit(v); });
 }
 
 IndicatorValue FunNum22(Str str) {
