@@ -27,7 +27,6 @@ public:
     QChartView* MSChart2 = nullptr;
 
     const CurveChart& shownCurve() const { return curve_; }
-    const BarChart& shownBars() const { return bars_; }
 
 private:
     void drawChosenType();

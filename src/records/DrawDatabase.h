@@ -34,7 +34,6 @@ public:
     // True when the statement ran (whether or not a row existed).
     bool DeleteDraw(int typeId, qint64 issue);
 
-    std::optional<Draw> LatestDraw(int typeId) const { return FindLatestDraw(typeId); }
     // The latest issue plus 1 in decimal; empty without draws.
     QString NextIssue(int typeId) const;
 
