@@ -181,15 +181,25 @@ void frmMain::buildToolBar() {
     Toolbar1->setFloatable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar1->setIconSize(QSize(24, 24));
-    const std::pair<const char*, Picture> buttons[] = {
-        {"选择彩票", Picture::LotteryChoice}, {"号码录入", Picture::DrawEntry},
-        {"号码分布", Picture::Distribution},  {"数据分析", Picture::Analysis},
-        {"使用说明", Picture::Help},          {"五分钟学会", Picture::QuickStart},
-        {"Brelmont", Picture::WebSite},       {"退出程序", Picture::Exit},
+    const struct {
+        const char* caption;
+        Picture picture;
+        void (frmMain::*handler)();
+    } buttons[] = {
+        {"选择彩票", Picture::LotteryChoice, &frmMain::showLotteryChoice},
+        {"号码录入", Picture::DrawEntry, &frmMain::showDrawEntry},
+        {"号码分布", Picture::Distribution, &frmMain::showDistribution},
+        {"数据分析", Picture::Analysis, &frmMain::showAnalysisTables},
+        {"使用说明", Picture::Help, &frmMain::showHelp},
+        {"五分钟学会", Picture::QuickStart, &frmMain::showQuickStart},
+        {"Brelmont", Picture::WebSite, &frmMain::openWebSite},
+        {"退出程序", Picture::Exit, &frmMain::askToExit},
     };
-    for (const auto& [caption, picture] : buttons)
-        Toolbar1->addAction(toolbarpictures::icon(picture), QString::fromUtf8(caption));
-    connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::Toolbar1_ButtonClick);
+    for (const auto& button : buttons) {
+        QAction* action =
+            Toolbar1->addAction(toolbarpictures::icon(button.picture), QString::fromUtf8(button.caption));
+        connect(action, &QAction::triggered, this, button.handler);
+    }
     placeAt(Toolbar1, 0, 0, 775, 38);
 }
 
@@ -535,26 +545,6 @@ void frmMain::Command1_Click() {
 }
 
 // Tool bar and commands ----------------------------------------------------------------------------------
-
-void frmMain::Toolbar1_ButtonClick(QAction* button) {
-    const QString caption = button->text();
-    if (caption == QStringLiteral("选择彩票"))
-        showLotteryChoice();
-    else if (caption == QStringLiteral("号码录入"))
-        showDrawEntry();
-    else if (caption == QStringLiteral("号码分布"))
-        showDistribution();
-    else if (caption == QStringLiteral("数据分析"))
-        showAnalysisTables();
-    else if (caption == QStringLiteral("使用说明"))
-        showHelp();
-    else if (caption == QStringLiteral("五分钟学会"))
-        showQuickStart();
-    else if (caption == QStringLiteral("Brelmont"))
-        openWebSite();
-    else if (caption == QStringLiteral("退出程序"))
-        askToExit();
-}
 
 void frmMain::showLotteryChoice() {
     if (!frmchoice_) {

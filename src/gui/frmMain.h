@@ -15,7 +15,6 @@ class BetListModel;
 class Frmmore;
 class frmchoice;
 class frmlearn;
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -80,7 +79,6 @@ private:
     static void writeDigitText(QLineEdit* box, const QString& text);
     void enableBoxClicked(int index, bool ticked);
 
-    void Toolbar1_ButtonClick(QAction* button);
     void Command1_Click();
     void Command4_Click();
     void Command7_Click(int index);
