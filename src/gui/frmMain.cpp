@@ -34,6 +34,7 @@
 #include "frmlearn.h"
 #include "Twips.h"
 #include "platform/WaitCursor.h"
+#include "records/CurrentLottery.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
 #include "frmInput.h"
@@ -234,7 +235,7 @@ void frmMain::buildLotteryFrame() {
     auto* frame = new QGroupBox(QStringLiteral("彩票名称"), this);
     frame->setObjectName(QStringLiteral("Frame9"));
     twips::place(frame, 120, 1080, 4095, 495);
-    Label35 = new QLabel(QStringLiteral("七星彩"), frame);
+    Label35 = new QLabel(CurrentLottery::kStartDisplayName, frame);
     Label35->setObjectName(QStringLiteral("Label35"));
     QFont font = Label35->font();
     font.setPointSizeF(14.25);
@@ -244,7 +245,7 @@ void frmMain::buildLotteryFrame() {
     Label35->setPalette(palette);
     Label35->setAlignment(Qt::AlignCenter);
     placeAt(Label35, 60, 9, 153, 24);
-    Text4 = new QLineEdit(QStringLiteral("229"), frame);
+    Text4 = new QLineEdit(CurrentLottery::kStartTypeIdText, frame);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->hide();
 }
@@ -408,7 +409,7 @@ void frmMain::buildResultFrame() {
 
 void frmMain::Form_Load() {
     // 1. The current lottery.
-    Text4->setText(QStringLiteral("229"));
+    Text4->setText(CurrentLottery::kStartTypeIdText);
     // 2. The columns of the bet list.
     ListView1->setColumnWidth(0, twips::toPixels(1000));
     ListView1->setColumnWidth(1, twips::toPixels(1000));
