@@ -10,22 +10,23 @@ constexpr ValueAxisRange kCountAxis{0, 8};
 
 const std::array<RefChart, 16>& refCharts() {
     static const std::array<RefChart, 16> charts{{
-        {0, QStringLiteral("奇码数参考图"), kCountAxis, 7},
-        {2, QStringLiteral("小码数参考图"), kCountAxis, 7},
-        {4, QStringLiteral("质号数参考图"), kCountAxis, 7},
-        {5, QStringLiteral("合分值参考图"), std::nullopt, 63},
-        {6, QStringLiteral("新码数参考图"), kCountAxis, 7},
-        {7, QStringLiteral("孤码数参考图"), kCountAxis, 7},
-        {8, QStringLiteral("左斜数参考图"), kCountAxis, 7},
-        {9, QStringLiteral("右斜数参考图"), kCountAxis, 7},
-        {10, QStringLiteral("斜码数参考图"), kCountAxis, 7},
-        {11, QStringLiteral("连号数参考图"), kCountAxis, 6},
-        {12, QStringLiteral("大小差参考图"), ValueAxisRange{0, 10}, 9},
-        {26, QStringLiteral("断点数参考图"), kCountAxis, 9},
-        {27, QStringLiteral("邻号间距和参考图"), ValueAxisRange{0, 45}, 45},
-        {28, QStringLiteral("数字AC值参考图"), ValueAxisRange{0, 15}, 15},
-        {29, QStringLiteral("重号个数参考图"), kCountAxis, 9},
-        {30, QStringLiteral("和尾数参考图"), ValueAxisRange{0, 10}, 9},
+        // id, title, curve axis, largest bar, main-window button, advanced-conditions button
+        {0, QStringLiteral("奇码数参考图"), kCountAxis, 7, 0, -1},
+        {2, QStringLiteral("小码数参考图"), kCountAxis, 7, 2, -1},
+        {4, QStringLiteral("质号数参考图"), kCountAxis, 7, 4, -1},
+        {5, QStringLiteral("合分值参考图"), std::nullopt, 63, 5, 6},
+        {6, QStringLiteral("新码数参考图"), kCountAxis, 7, 6, -1},
+        {7, QStringLiteral("孤码数参考图"), kCountAxis, 7, 7, -1},
+        {8, QStringLiteral("左斜数参考图"), kCountAxis, 7, 8, -1},
+        {9, QStringLiteral("右斜数参考图"), kCountAxis, 7, 9, -1},
+        {10, QStringLiteral("斜码数参考图"), kCountAxis, 7, 10, -1},
+        {11, QStringLiteral("连号数参考图"), kCountAxis, 6, 11, -1},
+        {12, QStringLiteral("大小差参考图"), ValueAxisRange{0, 10}, 9, 12, -1},
+        {26, QStringLiteral("断点数参考图"), kCountAxis, 9, -1, 13},
+        {27, QStringLiteral("邻号间距和参考图"), ValueAxisRange{0, 45}, 45, -1, 14},
+        {28, QStringLiteral("数字AC值参考图"), ValueAxisRange{0, 15}, 15, -1, 15},
+        {29, QStringLiteral("重号个数参考图"), kCountAxis, 9, -1, 16},
+        {30, QStringLiteral("和尾数参考图"), ValueAxisRange{0, 10}, 9, -1, 17},
     }};
     return charts;
 }
@@ -64,6 +65,15 @@ void forEachValue(int refChartId, const std::vector<Draw>& draws, Visit&& visit)
 const RefChart* findRefChart(int refChartId) {
     for (const RefChart& chart : refCharts())
         if (chart.id == refChartId) return &chart;
+    return nullptr;
+}
+
+const RefChart* refChartRequestedBy(ReferenceSender sender, int button) {
+    for (const RefChart& chart : refCharts()) {
+        const int sent =
+            sender == ReferenceSender::MainWindow ? chart.mainWindowButton : chart.advancedButton;
+        if (button >= 0 && sent == button) return &chart;
+    }
     return nullptr;
 }
 

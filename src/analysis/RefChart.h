@@ -14,17 +14,26 @@ struct ValueAxisRange {
     bool operator==(const ValueAxisRange&) const = default;
 };
 
+// The two windows whose 参考 buttons and clickable captions ask for reference charts.
+enum class ReferenceSender { MainWindow, AdvancedConditions };
+
 // What a RefChartId selects: the title, the curve's value axis (none: automatic) and the largest value
-// that gets a bar.
+// that gets a bar; and the 参考 button of each sender that asks for it (-1: none).
 struct RefChart {
     int id = 0;
     QString title;
     std::optional<ValueAxisRange> curveAxis;
     int barMax = 0;
+    int mainWindowButton = -1;
+    int advancedButton = -1;
 };
 
 // nullptr for an id that no request sends.
 const RefChart* findRefChart(int refChartId);
+
+// The chart that the sender's 参考 button of this index asks for; nullptr for a button that opens another
+// window.
+const RefChart* refChartRequestedBy(ReferenceSender sender, int button);
 
 // The indicator of the id for one draw; previous is the draw before it ("0000000" for the oldest).
 IndicatorValue refChartValue(int refChartId, const QString& draw, const QString& previous);

@@ -34,6 +34,7 @@
 #include "frmlearn.h"
 #include "Twips.h"
 #include "platform/WaitCursor.h"
+#include "analysis/RefChart.h"
 #include "records/CurrentLottery.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
@@ -622,12 +623,14 @@ void frmMain::saveSlip() {
 }
 
 void frmMain::showReference(int index) {
-    if (index == 13) return showDistribution();
-    refChartId_ = index;
-    showReferenceChart();
+    if (const RefChart* chart = refChartRequestedBy(ReferenceSender::MainWindow, index))
+        return showReferenceChart(chart->id);
+    showDistribution();  // the omission-total row has no chart
 }
 
 void frmMain::showAdvancedReference(int index) {
+    if (const RefChart* chart = refChartRequestedBy(ReferenceSender::AdvancedConditions, index))
+        return showReferenceChart(chart->id);
     if (index == 0 || index == 4 || index == 5) {
         frmpic2 window(DrawDatabase(folder_.databasePath()), currentTypeId(), this);
         window.exec();
@@ -635,13 +638,11 @@ void frmMain::showAdvancedReference(int index) {
         showAnalysisTables();
     } else if (index == 7) {
         showDistribution();
-    } else {
-        refChartId_ = index == 6 ? 5 : index + 13;
-        showReferenceChart();
     }
 }
 
-void frmMain::showReferenceChart() {
+void frmMain::showReferenceChart(int refChartId) {
+    refChartId_ = refChartId;
     Frm2Dpic window(DrawDatabase(folder_.databasePath()), currentTypeId(), refChartId_, this);
     window.exec();
 }

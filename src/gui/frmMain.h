@@ -98,8 +98,8 @@ private:
     void showReference(int index);
     // The 参考 buttons and clickable captions of Frmmore, given the index of its 参考 button.
     void showAdvancedReference(int index);
-    // Frm2Dpic for the id in refChartId_.
-    void showReferenceChart();
+    // Stores the id as refChartId_ and shows Frm2Dpic for it.
+    void showReferenceChart(int refChartId);
 
     ProgramFolder folder_;
     Dialogs& dialogs_;
