@@ -36,5 +36,5 @@ private:
     DrawDatabase database_;
     int typeId_;
     std::array<AnalysisTableKind, 2> tabs_;
-    AnalysisTableModel* model_;
+    AnalysisTableModel* model_ = nullptr;
 };

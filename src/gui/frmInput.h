@@ -26,18 +26,18 @@ public:
     // Rebuilds the draw list from the database.
     void AddView();
 
-    QLabel* Label1;
-    QLineEdit* Text1;  // issue
-    QLabel* Label2;
-    QLineEdit* Text2;  // drawn number
-    QTreeWidget* ListView1;
-    QPushButton* Command1;  // 新增
-    QPushButton* Command5;  // 选择
-    QPushButton* Command2;  // 修改
-    QPushButton* Command3;  // 删除
-    QPushButton* Command4;  // 在线升级
-    QLabel* Label3;
-    QProgressBar* ProgressBar1;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;  // issue
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text2 = nullptr;  // drawn number
+    QTreeWidget* ListView1 = nullptr;
+    QPushButton* Command1 = nullptr;  // 新增
+    QPushButton* Command5 = nullptr;  // 选择
+    QPushButton* Command2 = nullptr;  // 修改
+    QPushButton* Command3 = nullptr;  // 删除
+    QPushButton* Command4 = nullptr;  // 在线升级
+    QLabel* Label3 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
 
 private:
     void createControls();

@@ -24,17 +24,17 @@ public:
     // Rebuilds the draw list of the current lottery.
     void AddView();
 
-    QTableView* ListView1;
-    QComboBox* Combo1;
-    QPushButton* Command2;
-    QTableView* ListView2;
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QLabel* Label2;
-    QLineEdit* Text2;
-    QPushButton* Command1;
-    QLabel* Label3;
-    QPlainTextEdit* Text3;
+    QTableView* ListView1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QTableView* ListView2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Text3 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,7 +47,7 @@ private:
     ProgramFolder folder_;
     int typeId_;
     Dialogs& dialogs_;
-    DrawListModel* draws_;
-    SlipBetsModel* slip_;
+    DrawListModel* draws_ = nullptr;
+    SlipBetsModel* slip_ = nullptr;
     bool centred_ = false;
 };

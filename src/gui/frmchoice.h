@@ -23,16 +23,16 @@ public:
     // True once the window was closed through its title bar or Esc; the owner then discards it.
     bool isUnloaded() const { return unloaded_; }
 
-    QGroupBox* Frame1;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QRadioButton* Option3;
-    QRadioButton* Option4;
-    QRadioButton* Option5;
-    QRadioButton* Option6;
-    QRadioButton* Option7;
-    QRadioButton* Option8;
-    QPushButton* Command1;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QRadioButton* Option5 = nullptr;
+    QRadioButton* Option6 = nullptr;
+    QRadioButton* Option7 = nullptr;
+    QRadioButton* Option8 = nullptr;
+    QPushButton* Command1 = nullptr;
 
 signals:
     void lotteryChosen(const QString& displayName, int typeId);

@@ -16,8 +16,8 @@ public:
     // True once the window was closed through its title bar or Esc; the owner then discards it.
     bool isUnloaded() const { return unloaded_; }
 
-    QTextEdit* Text1;
-    QPushButton* Command1;
+    QTextEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
 
 public slots:
     void reject() override;

@@ -24,5 +24,5 @@ public:
 private:
     DrawDatabase database_;
     int typeId_;
-    OmissionGridModel* model_;
+    OmissionGridModel* model_ = nullptr;
 };
