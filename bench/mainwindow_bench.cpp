@@ -17,24 +17,10 @@
 #include "betting/FilterRun.h"
 #include "gui/frmMain.h"
 #include "gui/ApplicationStyle.h"
+#include "fixtures/RecordingDialogs.h"
+#include "fixtures/RecordingShell.h"
 
 namespace {
-
-// Answers every question with OK and records nothing.
-class AnsweringDialogs final : public Dialogs {
-public:
-    void inform(QWidget*, const QString&, const QString&) override {}
-    bool confirmOkCancel(QWidget*, const QString&, const QString&) override { return true; }
-    bool confirmYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    std::optional<QString> saveAs(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
-class NoShell final : public Shell {
-public:
-    bool open(const QString&) override { return true; }
-};
 
 const char* const kSelectAll[] = {"Check11", "Check12", "Check13", "Check82",
                                   "Check84", "Check85", "Check86"};
@@ -44,12 +30,13 @@ const char* const kEnableBoxes[] = {"Check4",  "Check14", "Check10", "Check9",  
 // A program folder without a database: the run then reads no draws, as with every row unticked it needs none.
 struct Window {
     QTemporaryDir dir;
-    AnsweringDialogs dialogs;
-    NoShell shell;
+    RecordingDialogs dialogs;
+    RecordingShell shell;
     SystemClock clock;
     frmMain window{ProgramFolder(dir.path()), dialogs, shell, clock};
 
     Window() {
+        dialogs.unqueuedAnswer = true;
         for (const char* name : kSelectAll)
             window.findChild<QCheckBox*>(QLatin1String(name))->setChecked(true);
         for (const char* name : kEnableBoxes)

@@ -11,32 +11,21 @@
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
 #include "fixtures/Fixtures.h"
+#include "fixtures/RecordingDialogs.h"
+#include "fixtures/RecordingShell.h"
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
 
 namespace {
 
 constexpr int kQxc = 229;
 
-class SilentDialogs final : public Dialogs {
-public:
-    explicit SilentDialogs(QString chosen) : chosen_(std::move(chosen)) {}
-    void inform(QWidget*, const QString&, const QString&) override {}
-    bool confirmOkCancel(QWidget*, const QString&, const QString&) override { return true; }
-    bool confirmYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    std::optional<QString> saveAs(QWidget*, const QString&, const QString&, const QString&) override {
-        return chosen_;
-    }
-
-private:
-    QString chosen_;
-};
-
-class NoShell final : public Shell {
-public:
-    bool open(const QString&) override { return true; }
-};
+// Answers every question with OK, and Save As with the path given.
+RecordingDialogs answeringDialogs(std::optional<QString> saveAsPath) {
+    RecordingDialogs dialogs;
+    dialogs.unqueuedAnswer = true;
+    dialogs.unqueuedSaveAs = std::move(saveAsPath);
+    return dialogs;
+}
 
 // A program folder with a database made from the schema and one draw.
 class BenchFolder {
@@ -67,8 +56,8 @@ BetList betListOf(int n) {
 void printSlip(benchmark::State& state) {
     const BetList bets = betListOf(int(state.range(0)));
     BenchFolder program;
-    SilentDialogs dialogs{QString()};
-    NoShell shell;
+    RecordingDialogs dialogs = answeringDialogs(QString());
+    RecordingShell shell;
     SystemClock clock;
     SlipCommands commands(program.folder(), dialogs, shell, clock);
     for (auto _ : state) benchmark::DoNotOptimize(commands.printSlip(slipBetsOf(bets), kQxc));
@@ -78,8 +67,8 @@ void printSlip(benchmark::State& state) {
 void saveSlip(benchmark::State& state) {
     const BetList bets = betListOf(int(state.range(0)));
     BenchFolder program;
-    SilentDialogs dialogs{program.folder().file(QStringLiteral("copy.txt"))};
-    NoShell shell;
+    RecordingDialogs dialogs = answeringDialogs(program.folder().file(QStringLiteral("copy.txt")));
+    RecordingShell shell;
     SystemClock clock;
     SlipCommands commands(program.folder(), dialogs, shell, clock);
     for (auto _ : state) benchmark::DoNotOptimize(commands.saveSlip(slipBetsOf(bets), kQxc));
