@@ -6,14 +6,12 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QTableView>
 #include <QToolBar>
 #include <limits>
 #include <optional>
@@ -23,6 +21,7 @@
 #include "frmpic2.h"
 #include "frmpic3.h"
 #include "BetListModel.h"
+#include "LongListView.h"
 #include "ClickableLabel.h"
 #include "ConditionWidgets.h"
 #include "betting/DigitGrid.h"
@@ -363,20 +362,10 @@ void frmMain::buildResultFrame() {
     frame->setObjectName(QStringLiteral("Frame6"));
     twips::place(frame, 8880, 1080, 2655, 6735);
 
-    ListView1 = new QTableView(frame);
+    ListView1 = new LongListView(frame);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     betListModel_ = new BetListModel(ListView1);
     ListView1->setModel(betListModel_);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setShowGrid(false);
-    ListView1->setWordWrap(false);
-    ListView1->verticalHeader()->hide();
-    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView1->verticalHeader()->setDefaultSectionSize(20);
-    ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView1->horizontalHeader()->setHighlightSections(false);
     placeAt(ListView1, 8, 22, 161, 316);
 
     ProgressBar1 = new QProgressBar(frame);

@@ -15,6 +15,7 @@ class BetListModel;
 class Frmmore;
 class frmchoice;
 class frmlearn;
+class LongListView;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class QToolBar;
 
 // The main window: the three steps (digits, conditions, run) and the way into every other window.
@@ -122,7 +122,7 @@ private:
     QCheckBox* Check90 = nullptr;
     std::array<QCheckBox*, 10> Check91{};
     std::array<ConditionRow, 12> conditionRows_{};
-    QTableView* ListView1 = nullptr;
+    LongListView* ListView1 = nullptr;
     BetListModel* betListModel_ = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label40 = nullptr;

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QToolBar>
 #include <memory>
@@ -54,7 +54,7 @@ public:
         for (int d = 0; d < 10; ++d) box(array, d)->setChecked(false);
         for (const QChar digit : digits) box(array, digit.digitValue())->setChecked(true);
     }
-    QAbstractItemModel* betRows() { return control<QTableView>(QStringLiteral("ListView1"))->model(); }
+    QAbstractItemModel* betRows() { return control<QAbstractItemView>(QStringLiteral("ListView1"))->model(); }
     QString betRow(int row, int column) { return betRows()->index(row, column).data().toString(); }
 
     TempProgramFolder program;

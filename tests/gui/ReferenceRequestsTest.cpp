@@ -1,5 +1,6 @@
 #include <QChart>
 #include <QChartView>
+#include <QTableView>
 #include <functional>
 
 #include "MainWindowFixture.h"

@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <algorithm>
 
@@ -342,6 +343,34 @@ TEST_F(MainWindowRunTest, EveryRowUntickedKeepsEveryBetNumberedFromTheTop) {
     EXPECT_EQ(betRow(0, 1), "0470470");
     EXPECT_EQ(betRow(5183, 0), "5184");
     EXPECT_EQ(betRow(5183, 1), "3693693");
+}
+
+TEST_F(MainWindowRunTest, HomeAndEndGoToTheFirstAndLastBet) {
+    untickEveryRow();
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    click("Command1");
+    auto* list = control<QAbstractItemView>(QStringLiteral("ListView1"));
+    list->setFocus();
+    const auto rowOnScreen = [list](int row) {
+        const QModelIndex index = list->model()->index(row, 1);
+        return list->currentIndex().row() == row && list->selectionModel()->isRowSelected(row) &&
+               list->viewport()->rect().contains(list->visualRect(index));
+    };
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::Key_End, 5183},
+        {Qt::Key_Home, 0},
+        {Qt::ControlModifier | Qt::Key_End, 5183},
+        {Qt::ControlModifier | Qt::Key_Home, 0},
+    };
+    for (const auto& [key, row] : keys) {
+        QTest::keyClick(list, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(rowOnScreen(row)) << QKeySequence(key).toString().toStdString();
+    }
+    // A new run lists its bets from the top again.
+    QTest::keyClick(list, Qt::Key_End);
+    click("Command1");
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(MainWindowRunTest, FirstEmptyPositionStopsTheRunAndKeepsTheLastResult) {
