@@ -511,14 +511,14 @@ void frmMain::Command1_Click() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     ProgressBar1->raise();
-    ProgressBar1->repaint();
-    // Painting outside the event loop costs about a millisecond, so the bar is painted a few times a second.
+    // Painting outside the event loop costs about a millisecond (QProgressBar::setValue paints at once), so
+    // the bar is set and painted a few times a second, the first time once the run has lasted that long: a
+    // shorter run would only pay for a bar nobody sees.
     QElapsedTimer sincePainted;
     sincePainted.start();
     FilterRunResult result = runFilter(input, [this, &sincePainted](std::uint64_t done, std::uint64_t all) {
-        const int step = all == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / all);
-        ProgressBar1->setValue(step);
         if (sincePainted.elapsed() < kProgressPaintMs) return;
+        ProgressBar1->setValue(all == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / all));
         ProgressBar1->repaint();  // the run does not return to the event loop
         sincePainted.restart();
     });
