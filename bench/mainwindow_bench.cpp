@@ -5,17 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTemporaryDir>
 
 #include "betting/FilterRun.h"
 #include "gui/frmMain.h"
+#include "fixtures/ResidentMemory.h"
 #include "gui/ApplicationStyle.h"
 #include "fixtures/RecordingDialogs.h"
 #include "fixtures/RecordingShell.h"
@@ -42,20 +43,28 @@ struct Window {
         for (const char* name : kEnableBoxes)
             window.findChild<QCheckBox*>(QLatin1String(name))->setChecked(false);
         window.show();
+        QApplication::processEvents();
     }
     void run() { window.findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }
     QString kept() { return window.findChild<QLabel*>(QStringLiteral("Label42"))->text(); }
-    QTableView* list() { return window.findChild<QTableView*>(QStringLiteral("ListView1")); }
+    QAbstractItemView* list() { return window.findChild<QAbstractItemView*>(QStringLiteral("ListView1")); }
 };
 
+// rss_above_start_mb: the window's resident memory after the runs (the list shown and painted) above the
+// window shown before the first run; peak_rss_above_start_mb the highest it reached meanwhile.
 void InWindow(benchmark::State& state) {
     Window w;
+    const double start = residentmemory::currentMb();
+    residentmemory::resetPeak();
     for (auto _ : state) {
         w.run();
         benchmark::DoNotOptimize(w.window.betList().size());
     }
+    QApplication::processEvents();
     if (w.kept() != QStringLiteral("10000000注")) state.SkipWithError("the run did not keep every bet");
     state.counters["rows"] = static_cast<double>(w.list()->model()->rowCount());
+    state.counters["rss_above_start_mb"] = residentmemory::currentMb() - start;
+    state.counters["peak_rss_above_start_mb"] = residentmemory::peakMb() - start;
 }
 
 void WithoutWindow(benchmark::State& state) {
