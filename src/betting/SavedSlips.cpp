@@ -5,20 +5,6 @@
 
 #include "records/LocalDatabase.h"
 
-namespace {
-
-constexpr qsizetype kBetLength = 7;
-constexpr qsizetype kStoredBetLength = kBetLength + 1;
-
-bool isFixedWidth(const QString& number) {
-    if (number.size() % kStoredBetLength != 0) return false;
-    for (qsizetype i = kBetLength; i < number.size(); i += kStoredBetLength)
-        if (number[i] != QLatin1Char(',')) return false;
-    return true;
-}
-
-}  // namespace
-
 SavedSlips::SavedSlips(QString databasePath) : databasePath_(std::move(databasePath)) {}
 
 bool SavedSlips::add(const QString& name, const QString& number) const {
@@ -43,30 +29,35 @@ QStringList SavedSlips::names() const {
 }
 
 std::optional<QString> SavedSlips::findNumber(const QString& name) const {
+    const std::optional<QVariant> number = newestNumber(name, QStringLiteral("Number"));
+    return number ? std::optional<QString>(number->toString()) : std::nullopt;
+}
+
+std::optional<LoadedSlip> SavedSlips::loadSlip(const QString& name) const {
+    // As a blob the driver hands over the stored UTF-8 bytes: half the size of the text as a QString, and
+    // seven-digit bets are read from them directly.
+    const std::optional<QVariant> number = newestNumber(name, QStringLiteral("CAST(Number AS BLOB)"));
+    if (!number) return std::nullopt;
+    return LoadedSlip::fromUtf8(number->toByteArray());
+}
+
+std::optional<QVariant> SavedSlips::newestNumber(const QString& name, const QString& expression) const {
     LocalDatabase db(databasePath_);
     if (!db.isOpen()) return std::nullopt;
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT Number FROM tbsave WHERE tbdate = ? ORDER BY id DESC LIMIT 1")))
+    if (!query.prepare(QStringLiteral("SELECT %1 FROM tbsave WHERE tbdate = ? ORDER BY id DESC LIMIT 1")
+                           .arg(expression)))
         return std::nullopt;
     query.addBindValue(name);
     if (!query.exec() || !query.next()) return std::nullopt;
-    return query.value(0).toString();
+    return query.value(0);
 }
 
 std::vector<QString> SavedSlips::betsOf(const QString& number) {
+    const LoadedSlip slip = LoadedSlip::fromText(number);
     std::vector<QString> bets;
-    if (isFixedWidth(number)) {
-        bets.reserve(number.size() / kStoredBetLength);
-        for (qsizetype i = 0; i < number.size(); i += kStoredBetLength)
-            bets.push_back(number.mid(i, kBetLength));
-        return bets;
-    }
-    qsizetype start = 0;
-    for (qsizetype comma = number.indexOf(QLatin1Char(',')); comma >= 0;
-         comma = number.indexOf(QLatin1Char(','), start)) {
-        bets.push_back(number.mid(start, comma - start));
-        start = comma + 1;
-    }
+    bets.reserve(slip.size());
+    for (std::size_t i = 0; i < slip.size(); ++i) bets.push_back(slip.betText(i));
     return bets;
 }

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
+
+#include "LoadedSlip.h"
 
 // The saved-slip table tbsave: a name (tbdate, not unique) and the bets (Number, each bet followed by ",").
 // Every operation opens the database file and closes it again; a missing file reads as empty and fails
@@ -17,12 +20,15 @@ public:
     QStringList names() const;
     // The bets of the newest slip of that name; nothing when no slip has it.
     std::optional<QString> findNumber(const QString& name) const;
+    // The same slip's bets, read without ever holding them as one text per bet.
+    std::optional<LoadedSlip> loadSlip(const QString& name) const;
 
-    // The bets of a stored Number. Every slip this system writes is seven-character bets, each followed by
-    // ",", and is read in steps of eight characters, so a bet that itself holds a "," stays whole. Any other
-    // text is cut at every "," and the piece after the last "," is dropped.
+    // The bets of a stored Number, as LoadedSlip reads them.
     static std::vector<QString> betsOf(const QString& number);
 
 private:
+    // The Number of the newest slip of that name, selected as expression (the column or a cast of it).
+    std::optional<QVariant> newestNumber(const QString& name, const QString& expression) const;
+
     QString databasePath_;
 };

@@ -45,3 +45,27 @@ TEST(SavedSlips, ReadsTheBetsOfAStoredNumber) {
     for (const auto& [number, bets] : cases)
         EXPECT_EQ(listOf(SavedSlips::betsOf(number)), bets) << number.toStdString();
 }
+
+// The slip is read from the stored bytes: seven-digit bets become digit codes, any other text stays text.
+TEST(SavedSlips, LoadsTheNewestSlipOfANameAsItsBets) {
+    TempProgramFolder program;
+    const SavedSlips slips(program.databasePath());
+    const std::pair<QString, QStringList> cases[] = {
+        {"0123456,7654321,", {"0123456", "7654321"}},
+        {"一二三四五六七,0123456,", {"一二三四五六七", "0123456"}},
+        {"1,34567,7654321,", {"1,34567", "7654321"}},
+        {"0123456,765432", {"0123456"}},
+    };
+    for (const auto& [number, bets] : cases) {
+        ASSERT_TRUE(slips.add(QStringLiteral("slip-2026-3-5"), number));
+        const std::optional<LoadedSlip> slip = slips.loadSlip(QStringLiteral("slip-2026-3-5"));
+        ASSERT_TRUE(slip);
+        QStringList loaded;
+        for (std::size_t i = 0; i < slip->size(); ++i) loaded << slip->betText(i);
+        EXPECT_EQ(loaded, bets) << number.toStdString();
+        EXPECT_EQ(slip->isDigitCodes(), number == QStringLiteral("0123456,7654321,")) << number.toStdString();
+    }
+    program.exec(QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES ('empty-2026-3-5', NULL)"));
+    EXPECT_EQ(slips.loadSlip(QStringLiteral("empty-2026-3-5")).value_or(LoadedSlip::fromText(QStringLiteral("1234567,"))).size(), 0u);
+    EXPECT_FALSE(slips.loadSlip(QStringLiteral("none-2026-3-5")));
+}
