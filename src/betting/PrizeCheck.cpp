@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "LoadedSlip.h"
 #include "records/DrawDatabase.h"
 
 namespace {
 
-constexpr qsizetype kLength = 7;
+constexpr qsizetype kLength = LoadedSlip::BetLength;
+constexpr int kShortestWinningRun = 2;
 
 const std::array<QString, 8> kLevelByRun = {
     QString(),
@@ -19,40 +21,70 @@ const std::array<QString, 8> kLevelByRun = {
     QStringLiteral("特"),
 };
 
-const QString kNoWin = QStringLiteral("祝下次好运！");
-
-}  // namespace
-
-QString checkzhong(const QString& a1, const QString& a2) {
-    if (a1.size() != kLength || a2.size() != kLength) return {};
-    const QChar* bet = a1.constData();
-    const QChar* drawn = a2.constData();
+int longestEqualRun(const QChar* bet, const QChar* drawn) {
     int longest = 0;
     int run = 0;
     for (qsizetype i = 0; i < kLength; ++i) {
         run = bet[i] == drawn[i] ? run + 1 : 0;
         if (run > longest) longest = run;
     }
-    return kLevelByRun[longest];
+    return longest;
 }
 
-std::vector<PrizeWin> gradeSlip(const std::vector<QString>& bets, const QString& drawnNumber) {
+// Bit 4k is set when digit k of the two codes is equal.
+constexpr std::uint32_t kPositionBits = 0x1111111;
+
+std::uint32_t equalPositions(std::uint32_t bet, std::uint32_t drawn) {
+    std::uint32_t differ = bet ^ drawn;
+    differ |= differ >> 1;
+    differ |= differ >> 2;
+    return ~differ & kPositionBits;
+}
+
+void gradeDigitCodes(const LoadedSlip& slip, std::uint32_t drawn, std::vector<PrizeWin>& wins) {
+    const std::span<const std::uint32_t> codes = slip.codes();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::uint32_t equal = equalPositions(codes[i], drawn);
+        std::uint32_t runs = equal & (equal >> 4);  // bit 4k: positions k and k + 1 equal
+        if (runs == 0) continue;                    // most bets win nothing
+        int run = kShortestWinningRun;
+        while (run < kLength && (runs & (equal >> (4 * run))) != 0) {
+            runs &= equal >> (4 * run);
+            ++run;
+        }
+        wins.push_back(PrizeWin{static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(run)});
+    }
+}
+
+void gradeTexts(const LoadedSlip& slip, const QString& drawn, std::vector<PrizeWin>& wins) {
+    for (std::size_t i = 0; i < slip.size(); ++i) {
+        const QStringView bet = slip.betView(i);
+        if (bet.size() != kLength) continue;
+        const int run = longestEqualRun(bet.data(), drawn.constData());
+        if (run >= kShortestWinningRun)
+            wins.push_back(PrizeWin{static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(run)});
+    }
+}
+
+}  // namespace
+
+QString checkzhong(const QString& a1, const QString& a2) {
+    if (a1.size() != kLength || a2.size() != kLength) return {};
+    return kLevelByRun[longestEqualRun(a1.constData(), a2.constData())];
+}
+
+QString levelText(const PrizeWin& win) {
+    return win.run < kLevelByRun.size() ? kLevelByRun[win.run] : QString();
+}
+
+std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumber) {
     std::vector<PrizeWin> wins;
-    for (size_t k = 0; k < bets.size(); ++k) {
-        QString level = checkzhong(bets[k], drawnNumber);
-        if (!level.isEmpty()) wins.push_back(PrizeWin{qsizetype(k) + 1, bets[k], std::move(level)});
-    }
+    if (drawnNumber.size() != kLength) return wins;
+    if (slip.isDigitCodes())
+        gradeDigitCodes(slip, LoadedSlip::codeOf(reinterpret_cast<const char16_t*>(drawnNumber.utf16())), wins);
+    else
+        gradeTexts(slip, drawnNumber, wins);
     return wins;
-}
-
-QString winText(const std::vector<PrizeWin>& wins) {
-    QString text;
-    for (const PrizeWin& win : wins) {
-        text += QStringLiteral("恭喜您,已中了 ") + win.level + QStringLiteral("等奖！\n");
-        text += QStringLiteral("中奖号码是 ") + win.bet + QLatin1Char('\n');
-        text += QStringLiteral("在投注单的第 ") + QString::number(win.place) + QStringLiteral(" 注\n\n");
-    }
-    return text;
 }
 
 std::optional<QString> issueProblem(const QString& issue) {
@@ -65,10 +97,8 @@ std::optional<QString> issueProblem(const QString& issue) {
 }
 
 PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QString& issueText,
-                             const QString& drawnText, const std::vector<QString>& bets,
-                             const QString& currentOutcome) {
+                             const QString& drawnText, std::shared_ptr<const LoadedSlip> slip) {
     PrizeCheckResult result;
-    result.outcome = currentOutcome;
     QString drawn = drawnText;
     drawn.remove(QLatin1Char(' '));
     if (drawn.isEmpty()) {
@@ -79,7 +109,7 @@ PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QStrin
             result.foundNumber = drawn;
         }
     }
-    const std::vector<PrizeWin> wins = gradeSlip(bets, drawn);
-    result.outcome = wins.empty() ? kNoWin : currentOutcome + winText(wins);
+    if (slip) result.check.wins = gradeSlip(*slip, drawn);
+    result.check.slip = std::move(slip);
     return result;
 }

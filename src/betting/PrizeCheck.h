@@ -1,26 +1,36 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DrawDatabase;
+class LoadedSlip;
 
 // The prize level of a bet against a drawn number: "特" and "一" to "五" by the longest run of equal
 // adjacent positions, or "" when there is none or either text is not seven characters long.
 QString checkzhong(const QString& a1, const QString& a2);
 
+// A bet of a slip that wins a level: its index in the slip (0 for the first bet) and its longest run of
+// equal adjacent positions (2 to 7).
 struct PrizeWin {
-    qsizetype place = 0;  // 1 for the first bet of the slip
-    QString bet;
-    QString level;
+    std::uint32_t index = 0;
+    std::uint8_t run = 0;
 };
 
-// Every bet of the slip that wins a level, in slip order.
-std::vector<PrizeWin> gradeSlip(const std::vector<QString>& bets, const QString& drawnNumber);
+// The level text of a win, as checkzhong gives it.
+QString levelText(const PrizeWin& win);
 
-// The lines that report the wins, each ended by a line break.
-QString winText(const std::vector<PrizeWin>& wins);
+// Every bet of the slip that wins a level, in slip order.
+std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumber);
+
+// One grading: the slip it graded and its wins, in slip order.
+struct SlipCheck {
+    std::shared_ptr<const LoadedSlip> slip;
+    std::vector<PrizeWin> wins;
+};
 
 // The message for an issue typed to look up the drawn number, or nothing when the issue can be looked up.
 std::optional<QString> issueProblem(const QString& issue);
@@ -29,11 +39,10 @@ std::optional<QString> issueProblem(const QString& issue);
 struct PrizeCheckResult {
     std::optional<QString> message;      // an issue that cannot be looked up; nothing else changes
     std::optional<QString> foundNumber;  // the drawn number of the issue, for the drawn-number box
-    QString outcome;                     // the new text of the outcome box
+    SlipCheck check;                     // the wins, for the outcome box (when there is no message)
 };
 
 // drawnText as typed (blanks are ignored); when it is empty the drawn number is that of the issue.
-// currentOutcome is what the outcome box holds: wins are added after it, no win replaces it.
+// slip may be null: no slip loaded.
 PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QString& issueText,
-                             const QString& drawnText, const std::vector<QString>& bets,
-                             const QString& currentOutcome);
+                             const QString& drawnText, std::shared_ptr<const LoadedSlip> slip);

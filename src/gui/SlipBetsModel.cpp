@@ -1,18 +1,24 @@
 #include "SlipBetsModel.h"
 
-void SlipBetsModel::setBets(std::vector<QString> bets) {
+#include <algorithm>
+#include <climits>
+
+#include "betting/LoadedSlip.h"
+
+void SlipBetsModel::setSlip(std::shared_ptr<const LoadedSlip> slip) {
     beginResetModel();
-    hasColumns_ = true;
-    bets_ = std::move(bets);
+    slip_ = slip ? std::move(slip) : std::make_shared<const LoadedSlip>();
     endResetModel();
 }
 
 int SlipBetsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(bets_.size());
+    if (parent.isValid() || !slip_) return 0;
+    // A view counts rows in int; a longer slip shows its first INT_MAX bets.
+    return static_cast<int>(std::min<std::size_t>(slip_->size(), INT_MAX));
 }
 
 int SlipBetsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !hasColumns_ ? 0 : 2;
+    return parent.isValid() || !slip_ ? 0 : 2;
 }
 
 QVariant SlipBetsModel::data(const QModelIndex& index, int role) const {
@@ -20,12 +26,12 @@ QVariant SlipBetsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(index.column() == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role != Qt::DisplayRole) return {};
-    return index.column() == 0 ? QVariant(QString::number(index.row() + 1))
-                               : QVariant(bets_[size_t(index.row())]);
+    const auto row = static_cast<std::size_t>(index.row());
+    return index.column() == 0 ? QVariant(QString::number(row + 1)) : QVariant(slip_->betText(row));
 }
 
 QVariant SlipBetsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || !hasColumns_) return {};
+    if (orientation != Qt::Horizontal || !slip_) return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(section == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (role != Qt::DisplayRole) return {};

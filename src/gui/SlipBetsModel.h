@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QString>
-#include <vector>
+#include <memory>
 
-// The bets of the loaded slip with their places (1 for the first). It shows no columns until a slip has
-// been asked for.
+class LoadedSlip;
+
+// The bets of the loaded slip with their places (1 for the first), read from the slip when shown. It shows
+// no columns until a slip has been asked for.
 class SlipBetsModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setBets(std::vector<QString> bets);
-    const std::vector<QString>& bets() const { return bets_; }
+    // A slip name that matched nothing gives an empty slip.
+    void setSlip(std::shared_ptr<const LoadedSlip> slip);
+    const std::shared_ptr<const LoadedSlip>& slip() const { return slip_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -20,6 +22,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    bool hasColumns_ = false;
-    std::vector<QString> bets_;
+    std::shared_ptr<const LoadedSlip> slip_;
 };

@@ -5,17 +5,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 
 #include "DrawListModel.h"
+#include "LongListView.h"
+#include "PrizeOutcomeModel.h"
+#include "SlipBetsModel.h"
+#include "Twips.h"
+#include "betting/LoadedSlip.h"
 #include "betting/PrizeCheck.h"
 #include "betting/SavedSlips.h"
-#include "SlipBetsModel.h"
 #include "platform/Dialogs.h"
-#include "Twips.h"
+#include "platform/WaitCursor.h"
 #include "records/DrawDatabase.h"
 
 namespace {
@@ -28,21 +30,32 @@ void setPointSize(QWidget* widget, int points) {
     widget->setFont(font);
 }
 
-QTableView* reportView(QWidget* parent, QAbstractItemModel* model) {
-    auto* view = new QTableView(parent);
+LongListView* reportView(QWidget* parent, QAbstractItemModel* model) {
+    auto* view = new LongListView(parent);
     view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setShowGrid(false);
-    view->setWordWrap(false);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->horizontalHeader()->setHighlightSections(false);
+    view->setRowHeight(view->fontMetrics().height() + 4);
     return view;
 }
 
-void setColumnWidths(QTableView* view, std::initializer_list<int> widthsInTwips) {
+// The outcome box: one line a row, made when shown. Lines do not wrap; the column holds the longest line
+// the box can show and the box scrolls sideways to it.
+LongListView* outcomeView(QWidget* parent, QAbstractItemModel* model) {
+    auto* view = new LongListView(parent);
+    view->setModel(model);
+    view->horizontalHeader()->hide();
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+void fitOutcomeLines(LongListView* view) {
+    const QFontMetrics metrics = view->fontMetrics();
+    view->setRowHeight(metrics.height() + 2);
+    const int longest = std::max(metrics.horizontalAdvance(QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！")),
+                                 metrics.horizontalAdvance(QStringLiteral("在投注单的第 4294967295 注")));
+    view->setColumnWidth(0, longest + 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
+}
+
+void setColumnWidths(LongListView* view, std::initializer_list<int> widthsInTwips) {
     int column = 0;
     for (const int width : widthsInTwips) {
         if (width == 0)
@@ -74,7 +87,8 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
       typeId_(typeId),
       dialogs_(dialogs),
       draws_(new DrawListModel(this)),
-      slip_(new SlipBetsModel(this)) {
+      slip_(new SlipBetsModel(this)),
+      outcome_(new PrizeOutcomeModel(this)) {
     setWindowTitle(QStringLiteral("中奖查询"));
     resize(twips::toPixels(8430), twips::toPixels(6450));
 
@@ -94,9 +108,7 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     Text2->setMaxLength(7);
     Command1 = placed(new QPushButton(QStringLiteral("中奖查询"), this), 6120, 1560, 1695, 495);
     Label3 = placed(caption(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);
-    Text3 = placed(new QPlainTextEdit(this), 5760, 2880, 2535, 3375);
-    Text3->setReadOnly(true);
-    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3 = placed(outcomeView(this, outcome_), 5760, 2880, 2535, 3375);
 
     // Enter in a text box presses nothing.
     for (QPushButton* button : {Command2, Command1}) button->setAutoDefault(false);
@@ -107,6 +119,7 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
 
 void frmcheck::load() {
     setPointSize(Text3, 10);
+    fitOutcomeLines(Text3);
     setPointSize(Text2, 12);
     setPointSize(Text1, 12);
     const DrawDatabase database(folder_.databasePath());
@@ -125,20 +138,27 @@ void frmcheck::AddView() {
 void frmcheck::Command2Click() {
     const QString key = Combo1->currentText().trimmed();
     if (key.size() <= 2) return;
-    const std::optional<QString> number = SavedSlips(folder_.databasePath()).findNumber(key);
-    slip_->setBets(number ? SavedSlips::betsOf(*number) : std::vector<QString>());
+    const WaitCursor hourglass;
+    std::optional<LoadedSlip> slip = SavedSlips(folder_.databasePath()).loadSlip(key);
+    slip_->setSlip(slip ? std::make_shared<const LoadedSlip>(std::move(*slip)) : nullptr);
     setColumnWidths(ListView2, {800, 1000});
 }
 
 void frmcheck::Command1Click() {
-    const PrizeCheckResult result = checkPrizes(DrawDatabase(folder_.databasePath()), typeId_, Text1->text(),
-                                                Text2->text(), slip_->bets(), Text3->toPlainText());
+    WaitCursor hourglass;
+    PrizeCheckResult result = checkPrizes(DrawDatabase(folder_.databasePath()), typeId_, Text1->text(),
+                                          Text2->text(), slip_->slip());
     if (result.message) {
+        hourglass.release();
         dialogs_.inform(this, *result.message, kTitle);
         return;
     }
     if (result.foundNumber) Text2->setText(*result.foundNumber);
-    Text3->setPlainText(result.outcome);
+    outcome_->add(std::move(result.check));
+}
+
+const PrizeOutcome& frmcheck::outcome() const {
+    return outcome_->outcome();
 }
 
 void frmcheck::showEvent(QShowEvent* event) {

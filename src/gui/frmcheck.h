@@ -6,13 +6,14 @@
 
 class Dialogs;
 class DrawListModel;
+class LongListView;
+class PrizeOutcome;
+class PrizeOutcomeModel;
 class SlipBetsModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QTableView;
 
 // 中奖查询: grades a saved slip against a drawn number, typed or looked up by issue.
 // Built afresh at every opening; closing it through its title bar discards it.
@@ -23,18 +24,20 @@ public:
 
     // Rebuilds the draw list of the current lottery.
     void AddView();
+    // What the outcome box Text3 shows.
+    const PrizeOutcome& outcome() const;
 
-    QTableView* ListView1 = nullptr;
+    LongListView* ListView1 = nullptr;
     QComboBox* Combo1 = nullptr;
     QPushButton* Command2 = nullptr;
-    QTableView* ListView2 = nullptr;
+    LongListView* ListView2 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* Text2 = nullptr;
     QPushButton* Command1 = nullptr;
     QLabel* Label3 = nullptr;
-    QPlainTextEdit* Text3 = nullptr;
+    LongListView* Text3 = nullptr;  // the outcome text, a line a row
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,5 +52,6 @@ private:
     Dialogs& dialogs_;
     DrawListModel* draws_ = nullptr;
     SlipBetsModel* slip_ = nullptr;
+    PrizeOutcomeModel* outcome_ = nullptr;
     bool centred_ = false;
 };

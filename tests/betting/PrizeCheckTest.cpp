@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "betting/LoadedSlip.h"
 #include "betting/PrizeCheck.h"
+#include "betting/PrizeOutcome.h"
 #include "records/DrawDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/TempProgramFolder.h"
@@ -8,6 +12,17 @@
 namespace {
 
 constexpr int kQxc = 229;
+
+std::shared_ptr<const LoadedSlip> slipOf(const QString& number) {
+    return std::make_shared<const LoadedSlip>(LoadedSlip::fromText(number));
+}
+
+// The outcome box after the given checks, from an empty box.
+QString outcomeText(std::vector<SlipCheck> checks) {
+    PrizeOutcome outcome;
+    for (SlipCheck& check : checks) outcome.add(std::move(check));
+    return outcome.text();
+}
 
 struct GradeCase {
     const char* bet;
@@ -50,12 +65,51 @@ TEST(checkzhong, GradesByTheLongestRunOfEqualAdjacentPositions) {
 }
 
 TEST(PrizeCheck, WorkedExampleReportsEachWinInSlipOrder) {
-    const std::vector<QString> bets = {"1234567", "1230567", "0004000"};
-    const std::vector<PrizeWin> wins = gradeSlip(bets, QStringLiteral("1234567"));
+    const auto slip = slipOf(QStringLiteral("1234567,1230567,0004000,"));
+    ASSERT_TRUE(slip->isDigitCodes());
+    std::vector<PrizeWin> wins = gradeSlip(*slip, QStringLiteral("1234567"));
     ASSERT_EQ(wins.size(), 2u);
-    EXPECT_EQ(winText(wins),
+    EXPECT_EQ(outcomeText({SlipCheck{slip, std::move(wins)}}),
               QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 1 注\n\n"
                              "恭喜您,已中了 四等奖！\n中奖号码是 1230567\n在投注单的第 2 注\n\n"));
+}
+
+// Slips of seven-digit bets are graded from their digit codes, every other slip from its texts: both give
+// what checkzhong gives for each bet.
+TEST(PrizeCheck, GradingASlipGivesTheLevelOfEveryBetAsCheckzhong) {
+    std::mt19937 random(20260305);
+    std::uniform_int_distribution<int> digit(0, 9);
+    const auto betNear = [&](const QString& drawn) {
+        QString bet = drawn;
+        for (int p = 0; p < 7; ++p)
+            if (digit(random) < 4) bet[p] = QChar(u'0' + digit(random));
+        return bet;
+    };
+    const QString drawnNumbers[] = {QStringLiteral("1234567"), QStringLiteral("0000000"),
+                                    QStringLiteral("12a4567"), QStringLiteral("9999990")};
+    for (const QString& drawn : drawnNumbers) {
+        QString digits;
+        QString texts = QStringLiteral("12a4567,");  // one bet that is not digits keeps the texts
+        std::vector<QString> bets;
+        for (int i = 0; i < 3000; ++i) {
+            bets.push_back(betNear(drawn.contains(u'a') ? QStringLiteral("1234567") : drawn));
+            digits += bets.back() + QLatin1Char(',');
+        }
+        texts += digits;
+        const LoadedSlip codes = LoadedSlip::fromText(digits);
+        const LoadedSlip other = LoadedSlip::fromText(texts);
+        ASSERT_TRUE(codes.isDigitCodes());
+        ASSERT_FALSE(other.isDigitCodes());
+        for (const auto& [slip, first] : {std::pair(&codes, 0u), std::pair(&other, 1u)}) {
+            std::vector<QString> expected;
+            for (std::size_t i = 0; i < slip->size(); ++i) expected.push_back(checkzhong(slip->betText(i), drawn));
+            std::vector<QString> graded(slip->size());
+            for (const PrizeWin& win : gradeSlip(*slip, drawn)) graded[win.index] = levelText(win);
+            EXPECT_EQ(graded, expected) << drawn.toStdString();
+            EXPECT_EQ(slip->betText(first), bets[0]);
+        }
+    }
+    EXPECT_TRUE(gradeSlip(LoadedSlip::fromText(QStringLiteral("1234567,")), QStringLiteral("123456")).empty());
 }
 
 class CheckPrizesTest : public ::testing::Test {
@@ -64,12 +118,12 @@ protected:
         program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
         program.addDraw(230, 2026031, QStringLiteral("7654321"));
     }
-    PrizeCheckResult check(const QString& issue, const QString& drawn, const QString& current = {}) const {
-        return checkPrizes(DrawDatabase(program.databasePath()), kQxc, issue, drawn, bets, current);
+    PrizeCheckResult check(const QString& issue, const QString& drawn) const {
+        return checkPrizes(DrawDatabase(program.databasePath()), kQxc, issue, drawn, bets);
     }
 
     TempProgramFolder program;
-    std::vector<QString> bets = {"7654321", "1234567"};
+    std::shared_ptr<const LoadedSlip> bets = slipOf(QStringLiteral("7654321,1234567,"));
 };
 
 TEST_F(CheckPrizesTest, IssueChecksComeInOrderAndChangeNothing) {
@@ -82,43 +136,72 @@ TEST_F(CheckPrizesTest, IssueChecksComeInOrderAndChangeNothing) {
         {" 2026030", "请输入7位数的期号！"},
     };
     for (const auto& [issue, message] : cases) {
-        const PrizeCheckResult result = check(issue, QStringLiteral("   "), QStringLiteral("before"));
+        const PrizeCheckResult result = check(issue, QStringLiteral("   "));
         EXPECT_EQ(result.message.value_or(QString()), message) << issue.toStdString();
         EXPECT_FALSE(result.foundNumber);
-        EXPECT_EQ(result.outcome, QStringLiteral("before"));
+        EXPECT_TRUE(result.check.wins.empty());
     }
 }
 
 TEST_F(CheckPrizesTest, IssueOfTheCurrentLotteryGivesTheDrawnNumber) {
-    const PrizeCheckResult found = check(QStringLiteral("2026030"), QString());
+    PrizeCheckResult found = check(QStringLiteral("2026030"), QString());
     EXPECT_EQ(found.foundNumber.value_or(QString()), QStringLiteral("1234567"));
-    EXPECT_EQ(found.outcome,
+    EXPECT_EQ(outcomeText({std::move(found.check)}),
               QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 2 注\n\n"));
 
     // The other lottery's issue is not found: no message, no number, no win.
-    const PrizeCheckResult missing = check(QStringLiteral("2026031"), QString(), QStringLiteral("before"));
+    PrizeCheckResult missing = check(QStringLiteral("2026031"), QString());
     EXPECT_FALSE(missing.message);
     EXPECT_FALSE(missing.foundNumber);
-    EXPECT_EQ(missing.outcome, QStringLiteral("祝下次好运！"));
+    EXPECT_EQ(outcomeText({std::move(missing.check)}), QStringLiteral("祝下次好运！"));
 }
 
 TEST_F(CheckPrizesTest, TypedDrawnNumberWinsOverTheIssue) {
-    const PrizeCheckResult result =
-        check(QStringLiteral("x"), QStringLiteral("765 4321"), QStringLiteral("祝下次好运！"));
+    PrizeCheckResult result = check(QStringLiteral("x"), QStringLiteral("765 4321"));
     EXPECT_FALSE(result.message);
     EXPECT_FALSE(result.foundNumber);
-    // Wins are added after what the box held, on the same line.
-    EXPECT_EQ(
-        result.outcome,
-        QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！\n中奖号码是 7654321\n在投注单的第 1 注\n\n"));
-    EXPECT_EQ(check(QString(), QStringLiteral("765432"), result.outcome).outcome,
-              QStringLiteral("祝下次好运！"));
+    EXPECT_EQ(result.check.wins.size(), 1u);
+    EXPECT_TRUE(check(QString(), QStringLiteral("765432")).check.wins.empty());
 }
 
 TEST(PrizeCheck, NoSlipGivesNoWin) {
     TempProgramFolder program(TempProgramFolder::Database::Missing);
     const PrizeCheckResult result = checkPrizes(DrawDatabase(program.databasePath()), kQxc,
-                                                QStringLiteral("2026030"), QString(), {}, QString());
+                                                QStringLiteral("2026030"), QString(), nullptr);
     EXPECT_FALSE(result.message);
-    EXPECT_EQ(result.outcome, QStringLiteral("祝下次好运！"));
+    EXPECT_TRUE(result.check.wins.empty());
+}
+
+// Wins are added after what the box holds, on the same line; a check without a win replaces it all.
+TEST(PrizeOutcome, AddsWinsAfterWhatTheBoxHoldsAndNoWinReplacesIt) {
+    const auto first = slipOf(QStringLiteral("7654321,1234567,"));
+    const auto second = slipOf(QStringLiteral("一二三四五六七,"));
+    const auto checkOf = [](const std::shared_ptr<const LoadedSlip>& slip, const char* drawn) {
+        return SlipCheck{slip, gradeSlip(*slip, QString::fromUtf8(drawn))};
+    };
+    const QString firstWin = QStringLiteral("恭喜您,已中了 一等奖！\n中奖号码是 7654321\n在投注单的第 1 注\n\n");
+    const QString secondWin = QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 一二三四五六七\n在投注单的第 1 注\n\n");
+    struct Case {
+        std::vector<SlipCheck> checks;
+        QString text;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {{}, QString(), 0},
+        {{checkOf(first, "0000000")}, QStringLiteral("祝下次好运！"), 1},
+        {{checkOf(first, "7654320")}, firstWin, 4},
+        {{checkOf(first, "0000000"), checkOf(first, "7654320")}, QStringLiteral("祝下次好运！") + firstWin, 4},
+        {{checkOf(first, "7654320"), checkOf(second, "一二三四五六七")}, firstWin + secondWin, 8},
+        {{checkOf(first, "7654320"), checkOf(second, "0000000")}, QStringLiteral("祝下次好运！"), 1},
+    };
+    for (const Case& c : cases) {
+        PrizeOutcome outcome;
+        for (const SlipCheck& check : c.checks) outcome.add(check);
+        EXPECT_EQ(outcome.text(), c.text);
+        ASSERT_EQ(outcome.lineCount(), c.lines) << c.text.toStdString();
+        QString joined;
+        for (std::size_t i = 0; i < outcome.lineCount(); ++i)
+            joined += outcome.line(i) + (c.lines > 1 ? QStringLiteral("\n") : QString());
+        EXPECT_EQ(joined, c.text);
+    }
 }

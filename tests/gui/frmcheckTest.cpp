@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "betting/SavedSlips.h"
+#include "betting/PrizeOutcome.h"
+#include "gui/LongListView.h"
 #include "gui/frmcheck.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -18,11 +20,11 @@ namespace {
 
 constexpr int kQxc = 229;
 
-QString cell(QTableView* view, int row, int column) {
+QString cell(QAbstractItemView* view, int row, int column) {
     return view->model()->index(row, column).data().toString();
 }
 
-QString header(QTableView* view, int column) {
+QString header(QAbstractItemView* view, int column) {
     return view->model()->headerData(column, Qt::Horizontal).toString();
 }
 
@@ -54,7 +56,7 @@ TEST_F(frmcheckTest, OpensWithTheLatestIssueTheSlipNamesAndTheDrawsNewestFirst) 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("中奖查询"));
     EXPECT_EQ(window.Text1->text(), QStringLiteral("2026030"));
     EXPECT_TRUE(window.Text2->text().isEmpty());
-    EXPECT_TRUE(window.Text3->toPlainText().isEmpty());
+    EXPECT_TRUE(window.outcome().text().isEmpty());
     ASSERT_EQ(window.Combo1->count(), 3);
     EXPECT_EQ(window.Combo1->itemText(0), QStringLiteral("week-2026-3-5"));
     EXPECT_EQ(window.Combo1->itemText(1), QStringLiteral("other-2026-3-6"));
@@ -83,13 +85,34 @@ TEST_F(frmcheckTest, LoadsTheNewestSlipOfTheNameAndGradesItAgainstTheIssue) {
     const QString win = QStringLiteral(
         "恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 1 注\n\n"
         "恭喜您,已中了 四等奖！\n中奖号码是 1230567\n在投注单的第 2 注\n\n");
-    EXPECT_EQ(window.Text3->toPlainText(), win);
+    EXPECT_EQ(window.outcome().text(), win);
 
     // The drawn number found stays in use, whatever the issue box says now.
     window.Text1->setText(QStringLiteral("x"));
     QTest::mouseClick(window.Command1, Qt::LeftButton);
-    EXPECT_EQ(window.Text3->toPlainText(), win + win);
+    EXPECT_EQ(window.outcome().text(), win + win);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(frmcheckTest, LoadingAndGradingShowTheHourglassAndTheOutcomeLineByLine) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    std::vector<int> cursors;
+    const auto recordCursor = [&cursors] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        cursors.push_back(cursor ? int(cursor->shape()) : -1);
+    };
+    QObject::connect(window.ListView2->model(), &QAbstractItemModel::modelAboutToBeReset, recordCursor);
+    QObject::connect(window.Text3->model(), &QAbstractItemModel::modelAboutToBeReset, recordCursor);
+    load(window, QStringLiteral("week-2026-3-5"));
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    EXPECT_EQ(cursors, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QAbstractItemModel* lines = window.Text3->model();
+    ASSERT_EQ(lines->rowCount(), 8);
+    EXPECT_EQ(cell(window.Text3, 0, 0), QStringLiteral("恭喜您,已中了 特等奖！"));
+    EXPECT_EQ(cell(window.Text3, 5, 0), QStringLiteral("中奖号码是 1230567"));
+    EXPECT_EQ(cell(window.Text3, 6, 0), QStringLiteral("在投注单的第 2 注"));
 }
 
 TEST_F(frmcheckTest, ShortKeyKeepsTheSlipAndUnknownNameEmptiesIt) {
@@ -123,13 +146,14 @@ TEST_F(frmcheckTest, BadIssueIsReportedTitledTavrex) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("期号不能为空！"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex"));
-    EXPECT_TRUE(window.Text3->toPlainText().isEmpty());
+    EXPECT_TRUE(window.outcome().text().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // With no slip loaded a valid issue still fills in the drawn number.
     window.Text1->setText(QStringLiteral("2026029"));
     QTest::mouseClick(window.Command1, Qt::LeftButton);
     EXPECT_EQ(window.Text2->text(), QStringLiteral("7654321"));
-    EXPECT_EQ(window.Text3->toPlainText(), QStringLiteral("祝下次好运！"));
+    EXPECT_EQ(window.outcome().text(), QStringLiteral("祝下次好运！"));
 }
 
 TEST(frmcheck, MissingDatabaseOpensEmpty) {
