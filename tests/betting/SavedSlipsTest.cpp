@@ -50,22 +50,31 @@ TEST(SavedSlips, ReadsTheBetsOfAStoredNumber) {
 TEST(SavedSlips, LoadsTheNewestSlipOfANameAsItsBets) {
     TempProgramFolder program;
     const SavedSlips slips(program.databasePath());
-    const std::pair<QString, QStringList> cases[] = {
-        {"0123456,7654321,", {"0123456", "7654321"}},
-        {"一二三四五六七,0123456,", {"一二三四五六七", "0123456"}},
-        {"1,34567,7654321,", {"1,34567", "7654321"}},
-        {"0123456,765432", {"0123456"}},
+    struct Case {
+        const char* number;
+        std::vector<const char*> bets;
+        bool digitCodes;
     };
-    for (const auto& [number, bets] : cases) {
-        ASSERT_TRUE(slips.add(QStringLiteral("slip-2026-3-5"), number));
+    const Case cases[] = {
+        {"0123456,7654321,", {"0123456", "7654321"}, true},
+        {"一二三四五六七,0123456,", {"一二三四五六七", "0123456"}, false},
+        {"1,34567,7654321,", {"1,34567", "7654321"}, false},
+        {"0123456,765432", {"0123456"}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(slips.add(QStringLiteral("slip-2026-3-5"), QString::fromUtf8(c.number)));
         const std::optional<LoadedSlip> slip = slips.loadSlip(QStringLiteral("slip-2026-3-5"));
         ASSERT_TRUE(slip);
         QStringList loaded;
+        QStringList expected;
         for (std::size_t i = 0; i < slip->size(); ++i) loaded << slip->betText(i);
-        EXPECT_EQ(loaded, bets) << number.toStdString();
-        EXPECT_EQ(slip->isDigitCodes(), number == QStringLiteral("0123456,7654321,")) << number.toStdString();
+        for (const char* bet : c.bets) expected << QString::fromUtf8(bet);
+        EXPECT_EQ(loaded, expected) << c.number;
+        EXPECT_EQ(slip->isDigitCodes(), c.digitCodes) << c.number;
     }
     program.exec(QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES ('empty-2026-3-5', NULL)"));
-    EXPECT_EQ(slips.loadSlip(QStringLiteral("empty-2026-3-5")).value_or(LoadedSlip::fromText(QStringLiteral("1234567,"))).size(), 0u);
+    const std::optional<LoadedSlip> empty = slips.loadSlip(QStringLiteral("empty-2026-3-5"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
     EXPECT_FALSE(slips.loadSlip(QStringLiteral("none-2026-3-5")));
 }

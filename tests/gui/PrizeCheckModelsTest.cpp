@@ -30,14 +30,15 @@ TEST(SlipBetsModel, ShowsThePlaceAndTheBetOfEveryBetOnceASlipWasAskedFor) {
 
     model.setSlip(slipOf("0123456,一二三四五六七,"));
     ASSERT_EQ(model.columnCount(), 2);
-    EXPECT_EQ(column(model, 0), (QStringList{"1", "2"}));
-    EXPECT_EQ(column(model, 1), (QStringList{"0123456", "一二三四五六七"}));
+    EXPECT_EQ(column(model, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(column(model, 1), (QStringList{QStringLiteral("0123456"), QStringLiteral("一二三四五六七")}));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("注号"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("结果"));
     EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
 
     model.setSlip(slipOf("0123456,7654321,0000000,"));
-    EXPECT_EQ(column(model, 1), (QStringList{"0123456", "7654321", "0000000"}));
+    EXPECT_EQ(column(model, 1),
+              (QStringList{QStringLiteral("0123456"), QStringLiteral("7654321"), QStringLiteral("0000000")}));
     model.setSlip(nullptr);  // a name that matched no slip
     EXPECT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.rowCount(), 0);
