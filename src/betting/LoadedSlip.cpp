@@ -74,7 +74,8 @@ QString LoadedSlip::betText(std::size_t index) const {
     if (!digitsOnly_) return betView(index).toString();
     char16_t characters[BetLength];
     const std::uint32_t code = codes_[index];
-    for (int k = 0; k < BetLength; ++k) characters[k] = char16_t(u'0' + ((code >> (4 * (BetLength - 1 - k))) & 0xF));
+    for (int k = 0; k < BetLength; ++k)
+        characters[k] = char16_t(u'0' + ((code >> (4 * (BetLength - 1 - k))) & 0xF));
     return QString(reinterpret_cast<const QChar*>(characters), BetLength);
 }
 

@@ -81,7 +81,8 @@ std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumb
     std::vector<PrizeWin> wins;
     if (drawnNumber.size() != kLength) return wins;
     if (slip.isDigitCodes())
-        gradeDigitCodes(slip, LoadedSlip::codeOf(reinterpret_cast<const char16_t*>(drawnNumber.utf16())), wins);
+        gradeDigitCodes(slip, LoadedSlip::codeOf(reinterpret_cast<const char16_t*>(drawnNumber.utf16())),
+                        wins);
     else
         gradeTexts(slip, drawnNumber, wins);
     return wins;

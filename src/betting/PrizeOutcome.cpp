@@ -29,8 +29,9 @@ std::size_t PrizeOutcome::lineCount() const {
 QString PrizeOutcome::line(std::size_t index) const {
     if (winLines_ == 0) return index == 0 && noWinFirst_ ? kNoWin : QString();
     if (index >= winLines_) return {};
-    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), index,
-                                        [](std::size_t i, const Block& block) { return i < block.firstLine; });
+    const auto after =
+        std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                         [](std::size_t i, const Block& block) { return i < block.firstLine; });
     const QString text = winLine(*std::prev(after), index);
     return index == 0 && noWinFirst_ ? kNoWin + text : text;
 }
@@ -39,10 +40,15 @@ QString PrizeOutcome::winLine(const Block& block, std::size_t line) const {
     const std::size_t inBlock = line - block.firstLine;
     const PrizeWin& win = block.check.wins[inBlock / LinesPerWin];
     switch (inBlock % LinesPerWin) {
-        case 0: return QStringLiteral("恭喜您,已中了 ") + levelText(win) + QStringLiteral("等奖！");
-        case 1: return QStringLiteral("中奖号码是 ") + block.check.slip->betText(win.index);
-        case 2: return QStringLiteral("在投注单的第 ") + QString::number(win.index + 1ULL) + QStringLiteral(" 注");
-        default: return {};
+        case 0:
+            return QStringLiteral("恭喜您,已中了 ") + levelText(win) + QStringLiteral("等奖！");
+        case 1:
+            return QStringLiteral("中奖号码是 ") + block.check.slip->betText(win.index);
+        case 2:
+            return QStringLiteral("在投注单的第 ") + QString::number(win.index + 1ULL) +
+                   QStringLiteral(" 注");
+        default:
+            return {};
     }
 }
 

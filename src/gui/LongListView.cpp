@@ -1,8 +1,8 @@
 #include "LongListView.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
@@ -117,12 +117,20 @@ void LongListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int page = fullyVisibleRows();
     int top = topRow();
     switch (hint) {
-        case PositionAtTop: top = row; break;
-        case PositionAtBottom: top = row - page + 1; break;
-        case PositionAtCenter: top = row - page / 2; break;
+        case PositionAtTop:
+            top = row;
+            break;
+        case PositionAtBottom:
+            top = row - page + 1;
+            break;
+        case PositionAtCenter:
+            top = row - page / 2;
+            break;
         case EnsureVisible:
-            if (row < top) top = row;
-            else if (row >= top + page) top = row - page + 1;
+            if (row < top)
+                top = row;
+            else if (row >= top + page)
+                top = row - page + 1;
             break;
     }
     verticalScrollBar()->setValue(top);
@@ -153,13 +161,19 @@ QModelIndex LongListView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     const int page = fullyVisibleRows();
     switch (action) {
         case MoveUp:
-        case MovePrevious: return rowIndex(std::max(0, row - 1), column);
+        case MovePrevious:
+            return rowIndex(std::max(0, row - 1), column);
         case MoveDown:
-        case MoveNext: return rowIndex(std::min(rows - 1, row + 1), column);
-        case MovePageUp: return rowIndex(std::max(0, row - page), column);
-        case MovePageDown: return rowIndex(static_cast<int>(std::min<qint64>(rows - 1, qint64(row) + page)), column);
-        case MoveHome: return rowIndex(0, column);
-        case MoveEnd: return rowIndex(rows - 1, column);
+        case MoveNext:
+            return rowIndex(std::min(rows - 1, row + 1), column);
+        case MovePageUp:
+            return rowIndex(std::max(0, row - page), column);
+        case MovePageDown:
+            return rowIndex(static_cast<int>(std::min<qint64>(rows - 1, qint64(row) + page)), column);
+        case MoveHome:
+            return rowIndex(0, column);
+        case MoveEnd:
+            return rowIndex(rows - 1, column);
         case MoveLeft:
         case MoveRight: {
             const int step = action == MoveLeft ? -1 : 1;
@@ -266,7 +280,8 @@ void LongListView::paintRow(QPainter& painter, int row, int y) {
         if (header_->isSectionHidden(column)) continue;
         const QModelIndex index = rowIndex(row, column);
         QStyleOptionViewItem cell = option;
-        cell.rect = QRect(header_->sectionViewportPosition(column), y, header_->sectionSize(column), rowHeight_);
+        cell.rect =
+            QRect(header_->sectionViewportPosition(column), y, header_->sectionSize(column), rowHeight_);
         if (selected) cell.state |= QStyle::State_Selected;
         if (index == current && hasFocus()) cell.state |= QStyle::State_HasFocus;
         itemDelegateForIndex(index)->paint(&painter, cell, index);

@@ -50,8 +50,9 @@ LongListView* outcomeView(QWidget* parent, QAbstractItemModel* model) {
 void fitOutcomeLines(LongListView* view) {
     const QFontMetrics metrics = view->fontMetrics();
     view->setRowHeight(metrics.height() + 2);
-    const int longest = std::max(metrics.horizontalAdvance(QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！")),
-                                 metrics.horizontalAdvance(QStringLiteral("在投注单的第 4294967295 注")));
+    const int longest =
+        std::max(metrics.horizontalAdvance(QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！")),
+                 metrics.horizontalAdvance(QStringLiteral("在投注单的第 4294967295 注")));
     view->setColumnWidth(0, longest + 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
 }
 

@@ -102,14 +102,16 @@ TEST(PrizeCheck, GradingASlipGivesTheLevelOfEveryBetAsCheckzhong) {
         ASSERT_FALSE(other.isDigitCodes());
         for (const auto& [slip, first] : {std::pair(&codes, 0u), std::pair(&other, 1u)}) {
             std::vector<QString> expected;
-            for (std::size_t i = 0; i < slip->size(); ++i) expected.push_back(checkzhong(slip->betText(i), drawn));
+            for (std::size_t i = 0; i < slip->size(); ++i)
+                expected.push_back(checkzhong(slip->betText(i), drawn));
             std::vector<QString> graded(slip->size());
             for (const PrizeWin& win : gradeSlip(*slip, drawn)) graded[win.index] = levelText(win);
             EXPECT_EQ(graded, expected) << drawn.toStdString();
             EXPECT_EQ(slip->betText(first), bets[0]);
         }
     }
-    EXPECT_TRUE(gradeSlip(LoadedSlip::fromText(QStringLiteral("1234567,")), QStringLiteral("123456")).empty());
+    EXPECT_TRUE(
+        gradeSlip(LoadedSlip::fromText(QStringLiteral("1234567,")), QStringLiteral("123456")).empty());
 }
 
 class CheckPrizesTest : public ::testing::Test {
@@ -179,8 +181,10 @@ TEST(PrizeOutcome, AddsWinsAfterWhatTheBoxHoldsAndNoWinReplacesIt) {
     const auto checkOf = [](const std::shared_ptr<const LoadedSlip>& slip, const char* drawn) {
         return SlipCheck{slip, gradeSlip(*slip, QString::fromUtf8(drawn))};
     };
-    const QString firstWin = QStringLiteral("恭喜您,已中了 一等奖！\n中奖号码是 7654321\n在投注单的第 1 注\n\n");
-    const QString secondWin = QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 一二三四五六七\n在投注单的第 1 注\n\n");
+    const QString firstWin =
+        QStringLiteral("恭喜您,已中了 一等奖！\n中奖号码是 7654321\n在投注单的第 1 注\n\n");
+    const QString secondWin =
+        QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 一二三四五六七\n在投注单的第 1 注\n\n");
     struct Case {
         std::vector<SlipCheck> checks;
         QString text;
@@ -190,7 +194,9 @@ TEST(PrizeOutcome, AddsWinsAfterWhatTheBoxHoldsAndNoWinReplacesIt) {
         {{}, QString(), 0},
         {{checkOf(first, "0000000")}, QStringLiteral("祝下次好运！"), 1},
         {{checkOf(first, "7654320")}, firstWin, 4},
-        {{checkOf(first, "0000000"), checkOf(first, "7654320")}, QStringLiteral("祝下次好运！") + firstWin, 4},
+        {{checkOf(first, "0000000"), checkOf(first, "7654320")},
+         QStringLiteral("祝下次好运！") + firstWin,
+         4},
         {{checkOf(first, "7654320"), checkOf(second, "一二三四五六七")}, firstWin + secondWin, 8},
         {{checkOf(first, "7654320"), checkOf(second, "0000000")}, QStringLiteral("祝下次好运！"), 1},
     };

@@ -56,14 +56,11 @@ TEST(PrizeOutcomeModel, ShowsTheLinesOfEveryCheckSinceTheLastWithoutAWin) {
     check("0000000");
     EXPECT_EQ(column(model, 0), QStringList{QStringLiteral("祝下次好运！")});
     check("1234567");
-    EXPECT_EQ(column(model, 0), (QStringList{QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！"),
-                                             QStringLiteral("中奖号码是 1234567"),
-                                             QStringLiteral("在投注单的第 1 注"),
-                                             QString(),
-                                             QStringLiteral("恭喜您,已中了 四等奖！"),
-                                             QStringLiteral("中奖号码是 1230567"),
-                                             QStringLiteral("在投注单的第 2 注"),
-                                             QString()}));
+    EXPECT_EQ(column(model, 0),
+              (QStringList{
+                  QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！"), QStringLiteral("中奖号码是 1234567"),
+                  QStringLiteral("在投注单的第 1 注"), QString(), QStringLiteral("恭喜您,已中了 四等奖！"),
+                  QStringLiteral("中奖号码是 1230567"), QStringLiteral("在投注单的第 2 注"), QString()}));
     check("1234500");
     ASSERT_EQ(model.rowCount(), 16);
     EXPECT_EQ(model.index(8, 0).data().toString(), QStringLiteral("恭喜您,已中了 二等奖！"));

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAbstractItemView>
 #include <QTest>
 
-#include "betting/SavedSlips.h"
 #include "betting/PrizeOutcome.h"
+#include "betting/SavedSlips.h"
 #include "gui/LongListView.h"
 #include "gui/frmcheck.h"
 #include "support/QtPrinters.h"
