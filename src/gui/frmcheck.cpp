@@ -47,13 +47,19 @@ LongListView* outcomeView(QWidget* parent, QAbstractItemModel* model) {
     return view;
 }
 
+// An empty box has nothing to scroll to; otherwise the column holds the longest line there can be.
 void fitOutcomeLines(LongListView* view) {
     const QFontMetrics metrics = view->fontMetrics();
     view->setRowHeight(metrics.height() + 2);
-    const int longest =
-        std::max(metrics.horizontalAdvance(QStringLiteral("祝下次好运！恭喜您,已中了 特等奖！")),
-                 metrics.horizontalAdvance(QStringLiteral("在投注单的第 4294967295 注")));
-    view->setColumnWidth(0, longest + 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4);
+    int longest = 0;
+    if (view->model()->rowCount() > 0) {
+        for (const QString& line :
+             {view->model()->index(0, 0).data().toString(), QStringLiteral("恭喜您,已中了 特等奖！"),
+              QStringLiteral("中奖号码是 一二三四五六七"), QStringLiteral("在投注单的第 4294967295 注")})
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        longest += 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4;
+    }
+    view->setColumnWidth(0, std::max(longest, view->viewport()->width()));
 }
 
 void setColumnWidths(LongListView* view, std::initializer_list<int> widthsInTwips) {
@@ -156,6 +162,7 @@ void frmcheck::Command1Click() {
     }
     if (result.foundNumber) Text2->setText(*result.foundNumber);
     outcome_->add(std::move(result.check));
+    fitOutcomeLines(Text3);
 }
 
 const PrizeOutcome& frmcheck::outcome() const {
