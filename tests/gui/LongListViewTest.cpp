@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTableModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -143,4 +145,11 @@ TEST_F(LongListViewTest, HeaderShowsTheModelsColumnsAboveTheRows) {
     EXPECT_EQ(currentRow(), 2);
     // Below the last row there is no row to click.
     EXPECT_FALSE(view.indexAt(QPoint(10, 5 * kRowHeight)).isValid());
+}
+
+// The outcome box is such a list: what a person can copy from it is the current line.
+TEST_F(LongListViewTest, CopyPutsTheCurrentCellOnTheClipboard) {
+    press(Qt::Key_End);
+    QTest::keySequence(&view, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("9999999:0"));
 }
