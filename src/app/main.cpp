@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QTranslator>
 
-#include "gui/MessageBoxDialogs.h"
-#include "gui/frmMain.h"
 #include "gui/ApplicationStyle.h"
+#include "gui/MessageBoxDialogs.h"
+#include "gui/StandardTranslations.h"
+#include "gui/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +13,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     applyApplicationFont(app);
+    const std::unique_ptr<QTranslator> translations = installStandardChineseTranslations();
     MessageBoxDialogs dialogs;
     DesktopShell shell;
     SystemClock clock;
