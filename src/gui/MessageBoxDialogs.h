@@ -2,6 +2,9 @@
 
 #include "platform/Dialogs.h"
 
+// Width a message box keeps beyond its title's text for the title bar's icon and buttons.
+int messageBoxTitleBarAllowance();
+
 // Qt's message boxes (no icon) and file dialog, translated by the translations loaded at start.
 class MessageBoxDialogs final : public Dialogs {
 public:
