@@ -165,3 +165,32 @@ TEST(frmcheck, MissingDatabaseOpensEmpty) {
     EXPECT_EQ(window.ListView1->model()->rowCount(), 0);
     EXPECT_EQ(window.ListView1->model()->columnCount(), 3);
 }
+
+TEST_F(frmcheckTest, HomeAndEndGoToTheFirstAndLastRowOfBothLists) {
+    for (int issue = 2026001; issue <= 2026028; ++issue) program.addDraw(kQxc, issue, QStringLiteral("1111111"));
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    window.show();
+    load(window, QStringLiteral("week-2026-3-5"));
+    for (LongListView* list : {window.ListView1, window.ListView2}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        const int last = list->model()->rowCount() - 1;
+        ASSERT_GT(last, 1);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 1));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int row;
+        } keys[] = {
+            {Qt::Key_End, Qt::NoModifier, last},
+            {Qt::Key_Home, Qt::NoModifier, 0},
+            {Qt::Key_End, Qt::ControlModifier, last},
+            {Qt::Key_Home, Qt::ControlModifier, 0},
+        };
+        for (const auto& k : keys) {
+            QTest::keyClick(list, k.key, k.modifiers);
+            EXPECT_EQ(list->currentIndex().row(), k.row) << k.key << " " << k.modifiers;
+            EXPECT_TRUE(list->selectionModel()->isRowSelected(k.row, {})) << k.key;
+        }
+    }
+}
