@@ -1,5 +1,7 @@
 #include "ConditionWidgets.h"
 
+#include "BoundList.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +11,7 @@
 namespace conditionwidgets {
 
 QComboBox* boundList(QWidget* parent, const QString& name, int lowest, int highest) {
-    auto* list = new QComboBox(parent);
+    auto* list = new BoundList(parent);
     list->setObjectName(name);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);

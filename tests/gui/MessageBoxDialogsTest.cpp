@@ -10,6 +10,7 @@
 
 #include "gui/MessageBoxDialogs.h"
 #include "gui/StandardTranslations.h"
+#include "support/OffscreenPlatformQuiet.h"
 
 namespace {
 
@@ -36,26 +37,9 @@ QStringList buttonTexts(QWidget* shown) {
     return texts;
 }
 
-// The offscreen test platform warns whenever a shown window fixes its size, as a message box does; a real
-// screen does not. Only that one message is dropped, every other goes on to the handler before.
-class OffscreenSizeHintsQuiet {
-public:
-    OffscreenSizeHintsQuiet() { previous_ = qInstallMessageHandler(&OffscreenSizeHintsQuiet::handle); }
-    ~OffscreenSizeHintsQuiet() { qInstallMessageHandler(previous_); }
-    OffscreenSizeHintsQuiet(const OffscreenSizeHintsQuiet&) = delete;
-    OffscreenSizeHintsQuiet& operator=(const OffscreenSizeHintsQuiet&) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (message == u"This plugin does not support propagateSizeHints()"_s) return;
-        if (previous_ != nullptr) previous_(type, context, message);
-    }
-    static inline QtMessageHandler previous_ = nullptr;
-};
-
 class MessageBoxDialogsTest : public ::testing::Test {
 protected:
-    OffscreenSizeHintsQuiet quiet;
+    OffscreenPlatformQuiet quiet;
     std::unique_ptr<QTranslator> translations = installStandardChineseTranslations();
     MessageBoxDialogs dialogs;
 };
