@@ -108,7 +108,7 @@ QLabel* stepCaption(QWidget* parent, const QString& text) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
     label->setPalette(palette);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -205,18 +205,23 @@ void frmMain::buildToolBar() {
 }
 
 void frmMain::buildStepCaptions() {
-    auto* step1 = stepCaption(this, QStringLiteral("第一步：选择投注号码"));
-    step1->setObjectName(QStringLiteral("Label25(0)"));
-    placeAt(step1, 16, 42, 180, 24);
-    auto* step2 = stepCaption(this, QStringLiteral("第二步：设定过滤条件"));
-    step2->setObjectName(QStringLiteral("Label32"));
-    placeAt(step2, 304, 42, 180, 24);
-    auto* step3 = stepCaption(this, QStringLiteral("第三步："));
-    step3->setObjectName(QStringLiteral("Label33"));
-    placeAt(step3, 600, 46, 56, 25);
-    auto* end = stepCaption(this, QStringLiteral("出结果"));
-    end->setObjectName(QStringLiteral("Label34"));
-    placeAt(end, 728, 46, 47, 25);
+    // Each caption's text starts at its given top left, level with the top of 过滤组号.
+    const struct {
+        const char* name;
+        const char* text;
+        int left;
+    } captions[] = {
+        {"Label25(0)", "第一步：选择投注号码", 240},
+        {"Label32", "第二步：设定过滤条件", 4560},
+        {"Label33", "第三步：", 9000},
+        {"Label34", "出结果", 10920},
+    };
+    for (const auto& c : captions) {
+        auto* label = stepCaption(this, QString::fromUtf8(c.text));
+        label->setObjectName(QLatin1String(c.name));
+        const QSize size = label->sizeHint();
+        label->setGeometry(QRect(twips::rect(c.left, 720, 0, 0).topLeft(), size));
+    }
 
     Command1 = commandButton(this, "Command1", QStringLiteral("过滤组号"));
     QFont font = Command1->font();
@@ -225,7 +230,7 @@ void frmMain::buildStepCaptions() {
     Command1->setFont(font);
     QPalette palette = Command1->palette();
     palette.setColor(QPalette::Button, QColor(0xFF, 0x50, 0x00));
-    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::black);
     Command1->setPalette(palette);
     twips::place(Command1, 9840, 720, 975, 375);
     connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
