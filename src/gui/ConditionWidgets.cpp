@@ -16,9 +16,12 @@ QComboBox* boundList(QWidget* parent, const QString& name, int lowest, int highe
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setMaxVisibleItems(12);
+    // Red while the row is enabled; a disabled row keeps the style's grey, as every disabled control does.
     QPalette palette = list->palette();
-    palette.setColor(QPalette::Text, Qt::red);
-    palette.setColor(QPalette::ButtonText, Qt::red);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, Qt::red);
+        palette.setColor(group, QPalette::ButtonText, Qt::red);
+    }
     list->setPalette(palette);
     list->lineEdit()->setPalette(palette);
     offerRange(list, lowest, highest);
