@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
 
+#include "ScreenCentre.h"
 #include "Twips.h"
 
 HistoryWindow::HistoryWindow(const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
@@ -70,10 +70,6 @@ void HistoryWindow::applyColumns(QTableView* view, const std::vector<TableColumn
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     QDialog::showEvent(event);
 }

@@ -10,13 +10,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 #include <limits>
 #include <optional>
 
 #include "Frm2Dpic.h"
+#include "ScreenCentre.h"
 #include "frmpic1.h"
 #include "frmpic2.h"
 #include "frmpic3.h"
@@ -167,11 +167,7 @@ void frmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 void frmMain::buildToolBar() {

@@ -1,16 +1,15 @@
 #include "frmcheck.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "DrawListModel.h"
 #include "LongListView.h"
 #include "PrizeOutcomeModel.h"
+#include "ScreenCentre.h"
 #include "SlipBetsModel.h"
 #include "Twips.h"
 #include "betting/LoadedSlip.h"
@@ -173,10 +172,5 @@ void frmcheck::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (const QScreen* screen =
-            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }

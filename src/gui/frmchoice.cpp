@@ -1,11 +1,10 @@
 #include "frmchoice.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
+#include "ScreenCentre.h"
 #include "Twips.h"
 #include "records/LotteryList.h"
 
@@ -96,9 +95,7 @@ void frmchoice::reject() {
 void frmchoice::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            move(screen->availableGeometry().center() - rect().center());
-        }
+        centreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }
