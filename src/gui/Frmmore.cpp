@@ -10,6 +10,7 @@
 
 #include "ClickableLabel.h"
 #include "ConditionWidgets.h"
+#include "ScreenCentre.h"
 #include "Twips.h"
 #include "records/DrawDatabase.h"
 
@@ -73,11 +74,11 @@ void Frmmore::build() {
 
     const auto addReference = [&](int index, int left, int top) {
         auto* button = conditionwidgets::referenceButton(frame, referenceName(index));
-        twips::place(button, left, top - 15, 615, 300);
+        twips::place(button, left, top, 615, 255);
         connect(button, &QPushButton::clicked, this, [this, index] { reference_(index); });
     };
     const auto addCaption = [&](const QString& text, const char* name, bool clickable, int reference,
-                                int left, int top, int width) {
+                                int left, int top, int width, Qt::Alignment alignment) {
         QLabel* label = nullptr;
         if (clickable) {
             auto* clickableLabel = new ClickableLabel(text, frame);
@@ -88,8 +89,8 @@ void Frmmore::build() {
             label = new QLabel(text, frame);
         }
         label->setObjectName(QLatin1String(name));
-        label->setAlignment(Qt::AlignCenter);
-        twips::place(label, left, top, width, 330);
+        label->setAlignment(alignment);
+        twips::place(label, left, top, width, 300);
     };
 
     for (int i = 0; i < static_cast<int>(kRows.size()); ++i) {
@@ -102,22 +103,24 @@ void Frmmore::build() {
         row.upper = conditionwidgets::boundList(frame, QLatin1String(layout.upper), 0, -1);
         const QString caption = QString::fromUtf16(info.caption);
         if (layout.left == 2) {
-            twips::place(row.enable, 120, layout.top + 30, 270, 270);
-            addCaption(caption, layout.label, layout.clickable, layout.reference, 420, layout.top, 1260);
-            twips::place(row.lower, 1680, layout.top, 1095, 330);
+            twips::place(row.enable, 120, layout.top, 255, 255);
+            addCaption(caption, layout.label, layout.clickable, layout.reference, 480, layout.top, 1200,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+            twips::place(row.lower, 1680, layout.top, 1095, 300);
             auto* to = new QLabel(QStringLiteral("至"), frame);
             to->setObjectName(QStringLiteral("Label43"));
-            to->setAlignment(Qt::AlignCenter);
-            twips::place(to, 2820, layout.top, 390, 330);
-            twips::place(row.upper, 3240, layout.top, 1095, 330);
+            to->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            twips::place(to, 2880, layout.top, 360, 300);
+            twips::place(row.upper, 3240, layout.top, 1095, 300);
             addReference(layout.reference, 4560, layout.top);
         } else {
             const int x = layout.left == 0 ? 0 : 4440;
-            twips::place(row.enable, x + 120, layout.top + 30, 270, 270);
-            // The longest captions need about 100 pixels: the lists are a little narrower to leave them room.
-            twips::place(row.lower, x + 420, layout.top, 690, 330);
-            addCaption(caption, layout.label, layout.clickable, layout.reference, x + 1110, layout.top, 1590);
-            twips::place(row.upper, x + 2700, layout.top, 690, 330);
+            twips::place(row.enable, x + 120, layout.top, 255, 255);
+            twips::place(row.lower, x + 480, layout.top, 735, 300);
+            // Between the two lists, the longest caption filling the space, the shorter ones centred in it.
+            addCaption(caption, layout.label, layout.clickable, layout.reference, x + 1200, layout.top, 1440,
+                       Qt::AlignCenter);
+            twips::place(row.upper, x + 2640, layout.top, 735, 300);
             addReference(layout.reference, x + 3480, layout.top);
         }
         connect(row.enable, &QCheckBox::toggled, this, [this, i](bool ticked) {
@@ -128,14 +131,14 @@ void Frmmore::build() {
 
     // The digit-sum parity row: caption first, then the two options.
     Check25 = conditionwidgets::enableBox(frame, QStringLiteral("Check25"));
-    twips::place(Check25, 120, 1368 + 30, 270, 270);
-    addCaption(QStringLiteral("合分值是"), "Label4", true, 6, 420, 1368, 960);
+    twips::place(Check25, 120, 1368, 255, 255);
+    addCaption(QStringLiteral("合分值是"), "Label4", true, 6, 480, 1368, 960, Qt::AlignLeft | Qt::AlignVCenter);
     Option4 = new QRadioButton(oddParityCaption(), frame);
     Option4->setObjectName(QStringLiteral("Option4"));
-    twips::place(Option4, 1440, 1368, 900, 330);
+    twips::place(Option4, 1440, 1368, 900, 300);
     Option5 = new QRadioButton(evenParityCaption(), frame);
     Option5->setObjectName(QStringLiteral("Option5"));
-    twips::place(Option5, 2400, 1368, 900, 330);
+    twips::place(Option5, 2400, 1368, 900, 300);
     addReference(6, 3480, 1368);
     connect(Check25, &QCheckBox::toggled, this, [this](bool ticked) {
         settings_[FilterRow::DigitSumParity].enabled = ticked;
@@ -211,6 +214,15 @@ void Frmmore::SaveToMain() {
 void Frmmore::enableRow(const RangeRow& row, bool enabled) {
     row.lower->setEnabled(enabled);
     row.upper->setEnabled(enabled);
+}
+
+void Frmmore::showEvent(QShowEvent* event) {
+    // Shown again after 关闭窗口 it stays where the user left it.
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 void Frmmore::Command1_Click() {
