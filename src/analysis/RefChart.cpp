@@ -135,6 +135,47 @@ CurveChart buildCurveChart(int refChartId, const std::vector<Draw>& draws) {
     return curve;
 }
 
+std::vector<CurveLabelSide> curveLabelSides(const std::vector<CurvePoint>& points) {
+    std::vector<CurveLabelSide> sides(points.size(), CurveLabelSide::Above);
+    std::optional<int> previous;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::optional<int> value = points[i].value;
+        if (!value) continue;
+        std::optional<int> next;
+        for (size_t j = i + 1; j < points.size() && !next; ++j) next = points[j].value;
+        // The direction of each segment from this point: > 0 up, < 0 down, 0 level or no segment.
+        const int back = previous ? *previous - *value : 0;
+        const int ahead = next ? *next - *value : 0;
+        if (back <= 0 && ahead <= 0)
+            sides[i] = CurveLabelSide::Above;
+        else if (back >= 0 && ahead >= 0)
+            sides[i] = CurveLabelSide::Below;
+        else
+            sides[i] = ahead > 0 ? CurveLabelSide::UpperLeft : CurveLabelSide::UpperRight;
+        previous = value;
+    }
+    return sides;
+}
+
+std::vector<CurveLabelSide> curveLabelFallbacks(CurveLabelSide preferred) {
+    using S = CurveLabelSide;
+    switch (preferred) {
+        case S::Above:
+            return {S::Above, S::UpperLeft, S::UpperRight, S::Below, S::LowerLeft, S::LowerRight};
+        case S::Below:
+            return {S::Below, S::LowerLeft, S::LowerRight, S::Above, S::UpperLeft, S::UpperRight};
+        case S::UpperLeft:
+            return {S::UpperLeft, S::LowerRight, S::Above, S::Below, S::UpperRight, S::LowerLeft};
+        case S::UpperRight:
+            return {S::UpperRight, S::LowerLeft, S::Above, S::Below, S::UpperLeft, S::LowerRight};
+        case S::LowerLeft:
+            return {S::LowerLeft, S::UpperRight, S::Below, S::Above, S::LowerRight, S::UpperLeft};
+        case S::LowerRight:
+            return {S::LowerRight, S::UpperLeft, S::Below, S::Above, S::LowerLeft, S::UpperRight};
+    }
+    return {preferred};
+}
+
 BarChart buildBarChart(int refChartId, const std::vector<Draw>& draws) {
     const RefChart* chart = findRefChart(refChartId);
     const int barMax = chart != nullptr ? chart->barMax : 0;

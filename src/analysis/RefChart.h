@@ -53,6 +53,18 @@ struct CurveChart {
     std::vector<CurvePoint> points;
 };
 
+// Where a point's value label stands by preference, on a side its two line segments leave clear: above a
+// peak (or a level stretch), below a valley, upper left of a point on a rising stretch (or lower right),
+// upper right of one on a falling stretch (or lower left).
+enum class CurveLabelSide { Above, Below, UpperLeft, UpperRight, LowerLeft, LowerRight };
+
+// One side per point, the points without a value included (their neighbours are the nearest points with
+// one, as the line runs).
+std::vector<CurveLabelSide> curveLabelSides(const std::vector<CurvePoint>& points);
+
+// The sides to try for a label, best first, when the preferred one is taken by a neighbour's label.
+std::vector<CurveLabelSide> curveLabelFallbacks(CurveLabelSide preferred);
+
 struct Bar {
     QString label;  // "0 ", "1 ", ...
     int count = 0;

@@ -14,6 +14,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "CurveValueLabels.h"
 #include "Twips.h"
 
 namespace {
@@ -63,6 +64,18 @@ void replaceChart(QChartView* view, QChart* chart) {
     delete old;
 }
 
+void addValueLabels(QChart* chart, const QLineSeries* series, const CurveChart& curve) {
+    const std::vector<CurveLabelSide> sides = curveLabelSides(curve.points);
+    std::vector<CurveValueLabels::Label> labels;
+    for (size_t i = 0; i < curve.points.size(); ++i)
+        if (const auto value = curve.points[i].value)
+            labels.push_back(
+                {QPointF(static_cast<double>(i + 1), *value), QString::number(*value), sides[i]});
+    QFont font = chart->font();
+    font.setPointSize(7);
+    new CurveValueLabels(chart, series, std::move(labels), font, kMarkerPixels / 2.0);
+}
+
 QChart* curveChart(const CurveChart& curve) {
     QChart* chart = newChart(curve.title);
     auto* series = new QLineSeries;
@@ -78,12 +91,6 @@ QChart* curveChart(const CurveChart& curve) {
     series->setMarkerSize(count <= kMostLabelledPoints       ? kMarkerPixels
                           : count <= 2 * kMostLabelledPoints ? 6
                                                              : 3);
-    series->setPointLabelsVisible(count <= kMostLabelledPoints);
-    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    series->setPointLabelsClipping(false);
-    QFont labelFont = series->pointLabelsFont();
-    labelFont.setPointSize(7);
-    series->setPointLabelsFont(labelFont);
     chart->addSeries(series);
 
     auto* rows = new QValueAxis;
@@ -114,6 +121,7 @@ QChart* curveChart(const CurveChart& curve) {
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(rows);
     series->attachAxis(values);
+    if (count <= kMostLabelledPoints) addValueLabels(chart, series, curve);
     return chart;
 }
 

@@ -142,3 +142,31 @@ TEST(RefChartTest, CurveIsNotCappedAt32767Points) {
     const auto counts = countsOf(buildBarChart(0, draws));
     EXPECT_EQ(counts[3], 40000);
 }
+
+TEST(RefChartTest, ValueLabelsStandOnTheSideTheLineLeavesClear) {
+    using S = CurveLabelSide;
+    const auto pointsOf = [](const std::vector<std::optional<int>>& values) {
+        std::vector<CurvePoint> points;
+        for (const auto& v : values) points.push_back({QString(), v});
+        return points;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::optional<int>> values;
+        std::vector<S> sides;
+    } cases[] = {
+        {"zigzag", {3, 1, 4, 0}, {S::Above, S::Below, S::Above, S::Below}},
+        {"rising then falling", {1, 2, 3, 2, 1}, {S::Below, S::UpperLeft, S::Above, S::UpperRight, S::Below}},
+        {"level stretch", {2, 2, 2}, {S::Above, S::Above, S::Above}},
+        {"valley floor", {3, 1, 1, 3}, {S::Above, S::Below, S::Below, S::Above}},
+        {"a point without a value is skipped",
+         {1, std::nullopt, 3, 5},
+         {S::Below, S::Above, S::UpperLeft, S::Above}},
+        {"one point", {4}, {S::Above}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(curveLabelSides(pointsOf(c.values)), c.sides);
+    }
+}
