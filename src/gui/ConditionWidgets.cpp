@@ -1,12 +1,12 @@
 #include "ConditionWidgets.h"
 
-#include "BoundList.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+
+#include "BoundList.h"
 
 namespace conditionwidgets {
 

@@ -132,7 +132,8 @@ void Frmmore::build() {
     // The digit-sum parity row: caption first, then the two options.
     Check25 = conditionwidgets::enableBox(frame, QStringLiteral("Check25"));
     twips::place(Check25, 120, 1368, 255, 255);
-    addCaption(QStringLiteral("合分值是"), "Label4", true, 6, 480, 1368, 960, Qt::AlignLeft | Qt::AlignVCenter);
+    addCaption(QStringLiteral("合分值是"), "Label4", true, 6, 480, 1368, 960,
+               Qt::AlignLeft | Qt::AlignVCenter);
     Option4 = new QRadioButton(oddParityCaption(), frame);
     Option4->setObjectName(QStringLiteral("Option4"));
     twips::place(Option4, 1440, 1368, 900, 300);

@@ -29,7 +29,9 @@ QMessageBox::StandardButton ask(QWidget* owner, const QString& title, const QStr
 
 }  // namespace
 
-int messageBoxTitleBarAllowance() { return twips::toPixels(2400); }
+int messageBoxTitleBarAllowance() {
+    return twips::toPixels(2400);
+}
 
 void MessageBoxDialogs::inform(QWidget* owner, const QString& text, const QString& title) {
     ask(owner, title, text, QMessageBox::Ok, QMessageBox::Ok);

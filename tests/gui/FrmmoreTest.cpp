@@ -123,15 +123,15 @@ TEST_F(FrmmoreTest, StandsCentredWithItsControlsAtTheirPlaces) {
         EXPECT_EQ(advanced.size(), QSize(8910, 4620) / 15);
         // Left, top, width and height in twips inside the frame, 15 to a pixel at 96 dpi.
         const std::pair<const char*, QRect> places[] = {
-            {"Check192", {120, 360, 255, 255}},   {"Combo66", {480, 360, 735, 300}},
-            {"Combo65", {2640, 360, 735, 300}},   {"Command2(13)", {3480, 360, 615, 255}},
-            {"Check77", {4560, 2880, 255, 255}},  {"Combo47", {4920, 2880, 735, 300}},
-            {"Combo48", {7080, 2880, 735, 300}},  {"Command2(5)", {7920, 2880, 615, 255}},
-            {"Check25", {120, 1368, 255, 255}},   {"Label4", {480, 1368, 960, 300}},
-            {"Option4", {1440, 1368, 900, 300}},  {"Option5", {2400, 1368, 900, 300}},
+            {"Check192", {120, 360, 255, 255}},      {"Combo66", {480, 360, 735, 300}},
+            {"Combo65", {2640, 360, 735, 300}},      {"Command2(13)", {3480, 360, 615, 255}},
+            {"Check77", {4560, 2880, 255, 255}},     {"Combo47", {4920, 2880, 735, 300}},
+            {"Combo48", {7080, 2880, 735, 300}},     {"Command2(5)", {7920, 2880, 615, 255}},
+            {"Check25", {120, 1368, 255, 255}},      {"Label4", {480, 1368, 960, 300}},
+            {"Option4", {1440, 1368, 900, 300}},     {"Option5", {2400, 1368, 900, 300}},
             {"Command2(6)", {3480, 1368, 615, 255}}, {"Check81", {120, 3480, 255, 255}},
-            {"Label1", {480, 3480, 1200, 300}},   {"Combo55", {1680, 3480, 1095, 300}},
-            {"Label43", {2880, 3480, 360, 300}},  {"Combo56", {3240, 3480, 1095, 300}},
+            {"Label1", {480, 3480, 1200, 300}},      {"Combo55", {1680, 3480, 1095, 300}},
+            {"Label43", {2880, 3480, 360, 300}},     {"Combo56", {3240, 3480, 1095, 300}},
             {"Command2(7)", {4560, 3480, 615, 255}}, {"Command1", {6360, 3600, 1215, 495}},
         };
         for (const auto& [name, twips] : places) {
@@ -140,7 +140,8 @@ TEST_F(FrmmoreTest, StandsCentredWithItsControlsAtTheirPlaces) {
             EXPECT_EQ(in<QWidget>(advanced, name)->geometry(), expected);
         }
         // Each caption fits between its two lists.
-        for (const auto& [caption, upper] : {std::pair{"Label26", "Combo44"}, std::pair{"Label52", "Combo65"}}) {
+        for (const auto& [caption, upper] :
+             {std::pair{"Label26", "Combo44"}, std::pair{"Label52", "Combo65"}}) {
             const QLabel* label = in<QLabel>(advanced, caption);
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
                       in<QWidget>(advanced, upper)->x() - label->x());

@@ -66,7 +66,8 @@ TEST_F(MessageBoxDialogsTest, StandardButtonsReadChinese) {
 }
 
 TEST_F(MessageBoxDialogsTest, BoxIsNeverNarrowerThanItsTitle) {
-    for (const QString& title : {Dialogs::kTitle, u"Tavrex"_s, u"一个比正文长得多的标题一个比正文长得多的标题"_s}) {
+    for (const QString& title :
+         {Dialogs::kTitle, u"Tavrex"_s, u"一个比正文长得多的标题一个比正文长得多的标题"_s}) {
         SCOPED_TRACE(title.toStdString());
         int width = 0;
         int titleWidth = 0;

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, StartsWithTheFixedStartState) {
 TEST_F(MainWindowTest, StepCaptionsAndTheFilterButtonStandWhereGiven) {
     // Left and top in twips, 15 to a pixel at 96 dpi.
     const std::pair<const char*, QPoint> places[] = {
-        {"Label25(0)", {240, 720}}, {"Label32", {4560, 720}}, {"Label33", {9000, 720}},
+        {"Label25(0)", {240, 720}}, {"Label32", {4560, 720}},  {"Label33", {9000, 720}},
         {"Command1", {9840, 720}},  {"Label34", {10920, 720}},
     };
     for (const auto& [name, twips] : places) {
@@ -122,8 +122,10 @@ TEST_F(MainWindowTest, StepCaptionsAndTheFilterButtonStandWhereGiven) {
         EXPECT_LE(shown->geometry().right(), window().width());
     }
     // Each caption ends before the next one starts.
-    EXPECT_LT(control(QStringLiteral("Label33"))->geometry().right(), control(QStringLiteral("Command1"))->x());
-    EXPECT_LT(control(QStringLiteral("Command1"))->geometry().right(), control(QStringLiteral("Label34"))->x());
+    EXPECT_LT(control(QStringLiteral("Label33"))->geometry().right(),
+              control(QStringLiteral("Command1"))->x());
+    EXPECT_LT(control(QStringLiteral("Command1"))->geometry().right(),
+              control(QStringLiteral("Label34"))->x());
 
     const QPalette filter = control(QStringLiteral("Command1"))->palette();
     EXPECT_EQ(filter.color(QPalette::Button), QColor(255, 80, 0));  // &H000050FF&

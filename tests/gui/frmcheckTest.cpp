@@ -167,7 +167,8 @@ TEST(frmcheck, MissingDatabaseOpensEmpty) {
 }
 
 TEST_F(frmcheckTest, HomeAndEndGoToTheFirstAndLastRowOfBothLists) {
-    for (int issue = 2026001; issue <= 2026028; ++issue) program.addDraw(kQxc, issue, QStringLiteral("1111111"));
+    for (int issue = 2026001; issue <= 2026028; ++issue)
+        program.addDraw(kQxc, issue, QStringLiteral("1111111"));
     frmcheck window(program.folder(), kQxc, dialogs, nullptr);
     window.show();
     load(window, QStringLiteral("week-2026-3-5"));

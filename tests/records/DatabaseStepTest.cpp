@@ -50,9 +50,10 @@ QStringList entryColumns(const QString& database, qint64 issue) {
         db.setDatabaseName(database);
         if (db.open()) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral(
-                "SELECT k_date, typeof(k_date), k_input_date, typeof(k_input_date), k_t_num, typeof(k_t_num), "
-                "id, typeof(id) FROM lishi WHERE typeid = 229 AND k_no = ?"));
+            q.prepare(
+                QStringLiteral("SELECT k_date, typeof(k_date), k_input_date, typeof(k_input_date), k_t_num, "
+                               "typeof(k_t_num), "
+                               "id, typeof(id) FROM lishi WHERE typeid = 229 AND k_no = ?"));
             q.addBindValue(issue);
             if (q.exec() && q.next())
                 for (int i = 0; i < 8; ++i) columns << q.value(i).toString();
@@ -86,7 +87,8 @@ TEST_F(DatabaseStepTest, FillsTheHistoryAsQixingcaiQuietly) {
 TEST_F(DatabaseStepTest, HistoryRowsReadLikeADrawEnteredByHand) {
     ASSERT_EQ(runDatabaseStep(database).exitCode, 0);
     const FixedClock clock(QDateTime(QDate(2020, 10, 15), QTime(0, 0)));
-    ASSERT_TRUE(DrawEntry(database, clock).save(DrawEntry::Command::Add, 229, u"2020101"_s, u"1234567"_s).written);
+    ASSERT_TRUE(
+        DrawEntry(database, clock).save(DrawEntry::Command::Add, 229, u"2020101"_s, u"1234567"_s).written);
 
     const auto columns = [](const QString& moment) {
         return QStringList{moment, u"text"_s, moment, u"text"_s, u"0"_s, u"integer"_s, u"1"_s, u"integer"_s};
@@ -127,7 +129,8 @@ TEST_F(DatabaseStepTest, BadHistoryLeavesNoFile) {
     const QString history = QDir(dir.path()).filePath(QStringLiteral("history.csv"));
     QFile file(history);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("k_no,k_haoma,draw_date\n2004101,8558511,2004-05-21\n2004102,'); DROP TABLE lishi; --,2004-05-23\n");
+    file.write(
+        "k_no,k_haoma,draw_date\n2004101,8558511,2004-05-21\n2004102,'); DROP TABLE lishi; --,2004-05-23\n");
     file.close();
     EXPECT_NE(runDatabaseStep(database, history).exitCode, 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("history.csv")});

@@ -15,7 +15,8 @@ public:
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support "))) return;
+        if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
+            return;
         if (previous_ != nullptr) previous_(type, context, message);
     }
     static inline QtMessageHandler previous_ = nullptr;
