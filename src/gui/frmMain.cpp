@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,7 +202,9 @@ void frmMain::buildToolBar() {
 }
 
 void frmMain::buildStepCaptions() {
-    // Each caption's text starts at its given top left, level with the top of 过滤组号.
+    // Each caption's characters start at its given top left, level with the top of 过滤组号: the CJK face
+    // leaves more room above its characters than the place allows for, and would push them onto the
+    // condition frame's title below.
     const struct {
         const char* name;
         const char* text;
@@ -215,8 +218,10 @@ void frmMain::buildStepCaptions() {
     for (const auto& c : captions) {
         auto* label = stepCaption(this, QString::fromUtf8(c.text));
         label->setObjectName(QLatin1String(c.name));
-        const QSize size = label->sizeHint();
-        label->setGeometry(QRect(twips::rect(c.left, 720, 0, 0).topLeft(), size));
+        const QFontMetrics metrics(label->font());
+        const int aboveCharacters = metrics.ascent() + metrics.tightBoundingRect(label->text()).top();
+        const QPoint place = twips::rect(c.left, 720, 0, 0).topLeft() - QPoint(0, aboveCharacters);
+        label->setGeometry(QRect(place, label->sizeHint()));
     }
 
     Command1 = commandButton(this, "Command1", QStringLiteral("过滤组号"));

@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, StartsWithTheFixedStartState) {
 }
 
 TEST_F(MainWindowTest, StepCaptionsAndTheFilterButtonStandWhereGiven) {
-    // Left and top in twips, 15 to a pixel at 96 dpi.
+    // Left and top in twips, 15 to a pixel at 96 dpi; a caption's place is where its characters start.
     const std::pair<const char*, QPoint> places[] = {
         {"Label25(0)", {240, 720}}, {"Label32", {4560, 720}},  {"Label33", {9000, 720}},
         {"Command1", {9840, 720}},  {"Label34", {10920, 720}},
@@ -118,9 +118,19 @@ TEST_F(MainWindowTest, StepCaptionsAndTheFilterButtonStandWhereGiven) {
     for (const auto& [name, twips] : places) {
         SCOPED_TRACE(name);
         const QWidget* shown = control(QLatin1String(name));
-        EXPECT_EQ(shown->pos(), twips / 15);
+        QPoint start = shown->pos();
+        if (const auto* caption = qobject_cast<const QLabel*>(shown)) {
+            const QFontMetrics metrics(caption->font());
+            start.ry() += metrics.ascent() + metrics.tightBoundingRect(caption->text()).top();
+        }
+        EXPECT_EQ(start, twips / 15);
         EXPECT_LE(shown->geometry().right(), window().width());
     }
+    // The characters of 第二步 end above the title of the condition frame below them.
+    const auto* step2 = control<QLabel>(QStringLiteral("Label32"));
+    const QFontMetrics metrics(step2->font());
+    EXPECT_LT(step2->y() + metrics.ascent() + metrics.tightBoundingRect(step2->text()).bottom(),
+              control(QStringLiteral("Frame5"))->y());
     // Each caption ends before the next one starts.
     EXPECT_LT(control(QStringLiteral("Label33"))->geometry().right(),
               control(QStringLiteral("Command1"))->x());
