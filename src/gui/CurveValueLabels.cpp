@@ -60,7 +60,7 @@ bool crosses(const QLineF& segment, const QRectF& rect) {
 
 }  // namespace
 
-CurveValueLabels::CurveValueLabels(QChart* chart, const QLineSeries* series, std::vector<Label> labels,
+CurveValueLabels::CurveValueLabels(QChart* chart, QLineSeries* series, std::vector<Label> labels,
                                    const QFont& font, qreal markerRadius)
     : QGraphicsItem(chart),
       chart_(chart),
@@ -75,8 +75,7 @@ CurveValueLabels::CurveValueLabels(QChart* chart, const QLineSeries* series, std
 std::vector<QRectF> CurveValueLabels::labelRects() const {
     std::vector<QPointF> points;
     points.reserve(labels_.size());
-    for (const Label& label : labels_)
-        points.push_back(chart_->mapToPosition(label.point, const_cast<QLineSeries*>(series_)));
+    for (const Label& label : labels_) points.push_back(chart_->mapToPosition(label.point, series_));
 
     const QFontMetricsF metrics(font_);
     const qreal clearance = markerRadius_ + kGap;

@@ -22,7 +22,7 @@ public:
     };
 
     // Drawn over the chart, as its child, for as long as the chart lives.
-    CurveValueLabels(QChart* chart, const QLineSeries* series, std::vector<Label> labels, const QFont& font,
+    CurveValueLabels(QChart* chart, QLineSeries* series, std::vector<Label> labels, const QFont& font,
                      qreal markerRadius);
 
     // Where each label is drawn now, in the chart's coordinates.
@@ -33,7 +33,7 @@ public:
 
 private:
     QChart* chart_;
-    const QLineSeries* series_;
+    QLineSeries* series_;
     std::vector<Label> labels_;
     QFont font_;
     qreal markerRadius_;

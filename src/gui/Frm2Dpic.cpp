@@ -64,7 +64,7 @@ void replaceChart(QChartView* view, QChart* chart) {
     delete old;
 }
 
-void addValueLabels(QChart* chart, const QLineSeries* series, const CurveChart& curve) {
+void addValueLabels(QChart* chart, QLineSeries* series, const CurveChart& curve) {
     const std::vector<CurveLabelSide> sides = curveLabelSides(curve.points);
     std::vector<CurveValueLabels::Label> labels;
     for (size_t i = 0; i < curve.points.size(); ++i)
