@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QToolBar>
 #include <limits>
 #include <optional>
@@ -38,6 +37,7 @@
 #include "records/CurrentLottery.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "records/SettingsFile.h"
 #include "frmInput.h"
 #include "frmchoice.h"
 
@@ -564,8 +564,7 @@ void frmMain::showQuickStart() {
 }
 
 void frmMain::openWebSite() {
-    const QSettings settings(folder_.settingsPath(), QSettings::IniFormat);
-    const QString address = settings.value(QStringLiteral("Web/WebSiteAddress")).toString();
+    const QString address = SettingsFile::read(folder_.settingsPath()).value(u"Web", u"WebSiteAddress");
     if (!address.isEmpty()) shell_.open(address);
 }
 

@@ -1,19 +1,8 @@
 #include "DrawServerSettings.h"
 
 #include <QFileInfo>
-#include <QSettings>
-#include <QStringList>
 
-namespace {
-
-// An unquoted value holding "," reads back as a list; the user meant the text.
-QString textOf(const QSettings& settings, const QString& key) {
-    const QVariant value = settings.value(key);
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
-
-}  // namespace
+#include "SettingsFile.h"
 
 bool isReadableByOwnerOnly(const QString& path) {
     const QFileInfo info(path);
@@ -24,11 +13,11 @@ bool isReadableByOwnerOnly(const QString& path) {
 DrawServerSettings DrawServerSettings::read(const QString& settingsPath) {
     DrawServerSettings result;
     if (!QFileInfo(settingsPath).isFile()) return result;
-    const QSettings settings(settingsPath, QSettings::IniFormat);
-    result.serverName = textOf(settings, QStringLiteral("DrawServer/serverName"));
-    result.dbname = textOf(settings, QStringLiteral("DrawServer/dbname"));
-    result.dbusername = textOf(settings, QStringLiteral("DrawServer/dbusername"));
-    if (isReadableByOwnerOnly(settingsPath))
-        result.dbPwd = textOf(settings, QStringLiteral("DrawServer/dbPwd"));
+    const SettingsFile settings = SettingsFile::read(settingsPath);
+    const QString section = QStringLiteral("DrawServer");
+    result.serverName = settings.value(section, u"serverName");
+    result.dbname = settings.value(section, u"dbname");
+    result.dbusername = settings.value(section, u"dbusername");
+    if (isReadableByOwnerOnly(settingsPath)) result.dbPwd = settings.value(section, u"dbPwd");
     return result;
 }

@@ -1,9 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <algorithm>
 
 #include "MainWindowFixture.h"
@@ -516,12 +516,15 @@ TEST_F(MainWindowTest, HelpAndWebSiteGoToTheShell) {
     toolBar(QStringLiteral("Brelmont"));  // no settings file: nothing to open
     EXPECT_TRUE(shell.opened.isEmpty());
     {
-        QSettings settings(program.folder().settingsPath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Web/WebSiteAddress"),
-                          QStringLiteral("http://www.example.com/lottery"));
+        // Read as the user wrote it: a "," or an "@" is part of the address.
+        QFile settings(program.folder().settingsPath());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(
+            "[DrawServer]\nserverName=h\n[web]\nwebsiteaddress = "
+            "http://www.example.com/lottery?ids=1,2&at=@x\n");
     }
     toolBar(QStringLiteral("Brelmont"));
-    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("http://www.example.com/lottery")});
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("http://www.example.com/lottery?ids=1,2&at=@x")});
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
