@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -14,18 +16,32 @@ namespace {
 
 // Without a login timeout a server that accepts the connection and never answers blocks for ever.
 const QString kConnectOptions = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15");
+const QString kDefaultPort = QStringLiteral(",1433");
 
-QString braced(QString value) {
-    return QLatin1Char('{') + value.replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
+// No value may hold "}": FreeTDS would end the braced value there and read what follows as keywords.
+bool canBeCarried(const QString& value) {
+    return !value.contains(QLatin1Char('}')) && !value.contains(QChar(0));
+}
+
+QString braced(const QString& value) {
+    return QLatin1Char('{') + value + QLatin1Char('}');
 }
 
 // The tests' driver keeps braces as part of server, database and login, so those are braced only when
 // they could otherwise end the value early.
 QString valueText(const QString& value) {
     const bool special = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) ||
-                         value.contains(QLatin1Char('}')) ||
                          (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     return special ? braced(value) : value;
+}
+
+// FreeTDS reads "host,port" and "host\instance" (the port then comes from the server's browser); a bare
+// host it does not connect to at all.
+QString serverWithPort(const QString& serverName) {
+    if (serverName.isEmpty() || serverName.contains(QLatin1Char(',')) ||
+        serverName.contains(QLatin1Char('\\')))
+        return serverName;
+    return serverName + kDefaultPort;
 }
 
 // One connection to the draw server, released on every way out.
@@ -49,34 +65,101 @@ private:
 };
 
 struct RemoteDraw {
-    qint64 issue = 0;
-    QString number;  // k_haoma followed by k_s_hao
+    std::optional<qint64> issue;  // none when k_no is no sound issue number
+    QString number;               // k_haoma followed by k_s_hao
 };
 
-// The whole answer, newest first; nothing on a failed query or an issue that is no whole number.
+// The whole answer, newest first; nothing on a failed query.
 std::optional<std::vector<RemoteDraw>> fetchDraws(RemoteConnection& remote, int typeId) {
     QSqlQuery query(remote.connection());
     query.setForwardOnly(true);
+    // Decimal and floating columns arrive as the driver's text, so no value is rounded on the way.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.prepare(
             QStringLiteral("SELECT k_no, k_haoma, k_s_hao FROM lishi WHERE typeid = ? ORDER BY k_no DESC")))
         return std::nullopt;
     query.addBindValue(typeId);
     if (!query.exec()) return std::nullopt;
     std::vector<RemoteDraw> draws;
-    while (query.next()) {
-        bool isNumber = false;
-        const qint64 issue = query.value(0).toLongLong(&isNumber);
-        if (!isNumber) return std::nullopt;
-        draws.push_back(RemoteDraw{issue, query.value(1).toString() + query.value(2).toString()});
-    }
+    while (query.next())
+        draws.push_back(RemoteDraw{remoteIssueNumber(query.value(0)),
+                                   query.value(1).toString() + query.value(2).toString()});
     if (query.lastError().isValid()) return std::nullopt;
     return draws;
 }
 
+std::optional<qint64> issueOfDouble(double value) {
+    // 2^63 is exact as a double; every double below it and at least -2^63 converts without overflow.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(value) || std::trunc(value) != value || value < -kLimit || value >= kLimit)
+        return std::nullopt;
+    return static_cast<qint64>(value);
+}
+
+// A whole number written in decimal: an optional sign, digits, and an optional decimal point followed by
+// zeros only; blanks at the ends (a padded char column) are allowed. A floating column's text may have an
+// exponent ("-5e+15"): it is the driver's exact text of a double, read back as that double.
+std::optional<qint64> issueOfText(const QString& text) {
+    QStringView digits = QStringView(text).trimmed();
+    if (digits.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        bool isNumber = false;
+        const double value = digits.toDouble(&isNumber);
+        return isNumber ? issueOfDouble(value) : std::nullopt;
+    }
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        for (const QChar c : digits.mid(point + 1))
+            if (c != QLatin1Char('0')) return std::nullopt;
+        digits = digits.left(point);
+    }
+    const QStringView unsigned_ =
+        digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')) ? digits.mid(1) : digits;
+    if (unsigned_.isEmpty()) return std::nullopt;
+    for (const QChar c : unsigned_)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    bool fits = false;
+    const qint64 issue = digits.toLongLong(&fits);
+    if (!fits) return std::nullopt;
+    return issue;
+}
+
 }  // namespace
 
-QString drawServerConnectionString(const DrawServerSettings& settings) {
-    return QStringLiteral("driver={SQL SERVER};server=") + valueText(settings.serverName) +
+std::optional<qint64> remoteIssueNumber(const QVariant& k_no) {
+    if (k_no.isNull()) return std::nullopt;
+    switch (k_no.typeId()) {
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::UChar:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+            return k_no.toLongLong();
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong value = k_no.toULongLong();
+            if (value > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) return std::nullopt;
+            return static_cast<qint64>(value);
+        }
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return issueOfDouble(k_no.toDouble());
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            return issueOfText(k_no.toString());
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<QString> drawServerConnectionString(const DrawServerSettings& settings) {
+    for (const QString* value :
+         {&settings.serverName, &settings.dbname, &settings.dbusername, &settings.dbPwd})
+        if (!canBeCarried(*value)) return std::nullopt;
+    return QStringLiteral("driver={SQL SERVER};server=") + valueText(serverWithPort(settings.serverName)) +
            QStringLiteral(";database=") + valueText(settings.dbname) + QStringLiteral(";uid=") +
            valueText(settings.dbusername) + QStringLiteral(";pwd=") + braced(settings.dbPwd) +
            QStringLiteral(";TDS_Version=7.4;");
@@ -84,20 +167,25 @@ QString drawServerConnectionString(const DrawServerSettings& settings) {
 
 bool CheckConnect(const QString& server, const QString& database, const QString& login,
                   const QString& password) {
-    RemoteConnection trial(drawServerConnectionString(DrawServerSettings{server, database, login, password}));
+    const auto connectionString =
+        drawServerConnectionString(DrawServerSettings{server, database, login, password});
+    if (!connectionString) return false;
+    RemoteConnection trial(*connectionString);
     return trial.isOpen();
 }
 
 OnlineUpdate::OnlineUpdate(QString localDatabasePath) : localDatabasePath_(std::move(localDatabasePath)) {}
 
 bool OnlineUpdate::run(int typeId, const DrawServerSettings& settings, const Progress& progress) const {
+    const auto connectionString = drawServerConnectionString(settings);
+    if (!connectionString) return false;
     if (!CheckConnect(settings.serverName, settings.dbname, settings.dbusername, settings.dbPwd))
         return false;
 
     DrawDatabase::Writer local = DrawDatabase(localDatabasePath_).openWriter();
     if (!local.isOpen()) return false;
 
-    RemoteConnection remote(drawServerConnectionString(settings));
+    RemoteConnection remote(*connectionString);
     if (!remote.isOpen()) return false;
     const auto draws = fetchDraws(remote, typeId);
     if (!draws) return false;
@@ -105,7 +193,9 @@ bool OnlineUpdate::run(int typeId, const DrawServerSettings& settings, const Pro
     if (progress.rowsFetched) progress.rowsFetched(static_cast<int>(draws->size()));
     int stored = 0;
     for (const RemoteDraw& draw : *draws) {
-        if (!local.SaveDraw(typeId, draw.issue, DrawColumns{.haoma = draw.number, .id = 1})) return false;
+        // A row without a sound issue number cannot be stored: the run ends there, like any row that fails.
+        if (!draw.issue) return false;
+        if (!local.SaveDraw(typeId, *draw.issue, DrawColumns{.haoma = draw.number, .id = 1})) return false;
         ++stored;
         if (progress.rowStored) progress.rowStored(stored);
     }

@@ -1,19 +1,30 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "DrawServerSettings.h"
 
-// The ODBC connection string for the draw server. No value can add a keyword: server, database and login
-// are braced when they hold ";", "{", "}" or blanks at an edge, the password always, with "}" doubled.
-// TDS_Version=7.4 keeps FreeTDS from falling back to a protocol that sends the password in clear.
+// The ODBC connection string for the draw server, or none when a setting holds "}" or a NUL character:
+// FreeTDS ends a braced value at its first "}" and a C string at a NUL, so such a value could add,
+// change or drop a keyword. Server, database and login are braced when they hold ";", "{" or blanks at an
+// edge, the password always. A server given without ",port" (or "\instance") gets ",1433", SQL Server's
+// default port: FreeTDS connects to none without one. TDS_Version=7.4 keeps FreeTDS from falling back to
+// a protocol that sends the password in clear.
 // The result holds the password: never show or log it.
-QString drawServerConnectionString(const DrawServerSettings& settings);
+std::optional<QString> drawServerConnectionString(const DrawServerSettings& settings);
 
-// Opens and releases a trial connection to the draw server; false on any failure.
+// Opens and releases a trial connection to the draw server; false on any failure, and false without
+// connecting when the settings give no connection string.
 bool CheckConnect(const QString& server, const QString& database, const QString& login,
                   const QString& password);
+
+// The issue number that a remote k_no stands for: a whole number that fits 64 bits, read exactly (a
+// decimal or floating value counts when its fraction is zero). None for NULL, a fraction, a value
+// beyond 64 bits or a text that is no number.
+std::optional<qint64> remoteIssueNumber(const QVariant& k_no);
 
 // Copies every draw of one lottery from the draw server into the local draw table, newest first, one
 // saved row at a time. Rows stored before a failure stay stored.
@@ -26,8 +37,9 @@ public:
 
     explicit OnlineUpdate(QString localDatabasePath);
 
-    // False on any failure: server unreachable, login refused, query failed, local database missing or
-    // unreadable, a row that could not be stored.
+    // False on any failure: a setting that gives no connection string, server unreachable, login refused,
+    // query failed, local database missing or no draw database, a row without a sound issue number or
+    // one that could not be stored.
     bool run(int typeId, const DrawServerSettings& settings, const Progress& progress = {}) const;
 
 private:

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <limits>
 #include <memory>
 
 #include "support/QtPrinters.h"
 #include "StandInServer.h"
 #include "platform/Dialogs.h"
+#include "records/DrawDatabase.h"
 #include "gui/frmInput.h"
 #include "support/FixedClock.h"
 #include "support/TempProgramFolder.h"
@@ -48,15 +51,11 @@ class OnlineUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override { server = &StandInServer::get(); }
 
-    // The settings file of the program folder, readable by its owner only unless said otherwise.
+    // The settings file of the program folder, readable by its owner only unless said otherwise. Quotes
+    // keep every value as it is.
     void writeSettings(const DrawServerSettings& s,
                        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner) {
-        const auto quoted = [](QString v) {
-            return QLatin1Char('"') +
-                   v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-                       .replace(QLatin1Char('"'), QLatin1String("\\\"")) +
-                   QLatin1Char('"');
-        };
+        const auto quoted = [](const QString& v) { return QLatin1Char('"') + v + QLatin1Char('"'); };
         QFile file(folder->folder().settingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("[DrawServer]\nserverName=%1\ndbname=%2\ndbusername=%3\ndbPwd=%4\n")
@@ -231,4 +230,89 @@ TEST_F(OnlineUpdateTest, FailurePartWayKeepsTheRowsStoredSoFar) {
     EXPECT_EQ(w->ProgressBar1->maximum(), 10);
     EXPECT_EQ(w->ProgressBar1->value(), 5);
     expectRestored(*w);
+}
+
+// A draw server whose k_no column is of another type. A value that is no whole number of 64 bits cannot be
+// stored as an issue: the run ends with the failure message at that row, as for any row that cannot be
+// stored, and the rows stored before it (newer issues; PostgreSQL lists NULL first) stay.
+TEST_F(OnlineUpdateTest, RemoteIssueThatIsNoWholeNumberEndsTheRun) {
+    constexpr qint64 kNewer = 2030002, kOlder = 2000001, kLocal = 1999001;
+    const struct {
+        const char* database;
+        const char* k_no;  // an SQL literal of the column's type
+        std::vector<qint64> stored;
+    } cases[] = {
+        {"lotdb_double", "2020001.7", {kNewer}},
+        {"lotdb_double", "1e19", {}},
+        {"lotdb_double", "'NaN'", {}},
+        {"lotdb_double", "'-Infinity'", {kNewer, kOlder}},
+        {"lotdb_numeric", "2020004.50", {kNewer}},
+        {"lotdb_numeric", "NULL", {}},
+        {"lotdb_numeric", "99999999999999999999", {}},
+        {"lotdb_numeric", "9223372036854775808", {}},
+        {"lotdb_numeric", "-9223372036854775809", {kNewer, kOlder}},
+        {"lotdb_double", "NULL", {}},
+        {"lotdb_text", "'2020x01'", {kNewer}},
+        {"lotdb_text", "''", {kNewer, kOlder}},
+    };
+    int typeId = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.database) + " " + c.k_no);
+        ++typeId;
+        const StandInServer remote = server->withDatabase(QString::fromLatin1(c.database));
+        for (const QString& k_no :
+             {QString::number(kNewer), QString::fromLatin1(c.k_no), QString::number(kOlder)})
+            remote.exec(QStringLiteral("INSERT INTO lishi VALUES (?, %1, '123456', '7')").arg(k_no),
+                        {typeId});
+        folder = std::make_unique<TempProgramFolder>();
+        folder->addDraw(typeId, kLocal, "1111111");
+        dialogs.shown.clear();
+        writeSettings(remote.settings);
+        auto w = open(typeId);
+        update(*w);
+        EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+        std::vector<qint64> expected = c.stored;
+        expected.push_back(kLocal);
+        EXPECT_EQ(DrawDatabase(folder->databasePath()).ListIssues(typeId, DrawDatabase::Order::Descending),
+                  expected);
+        EXPECT_EQ(w->ProgressBar1->maximum(), 3);
+        EXPECT_EQ(w->ProgressBar1->value(), static_cast<int>(c.stored.size()));
+        EXPECT_EQ(column(*w, 0), QStringList{QString::number(kLocal)});  // not rebuilt
+        expectRestored(*w);
+    }
+}
+
+// Decimal and floating issues with no fraction are whole numbers, read exactly up to the largest 64-bit one.
+TEST_F(OnlineUpdateTest, RemoteIssueOfAnotherTypeWithoutFractionIsStored) {
+    server->withDatabase(QStringLiteral("lotdb_double"))
+        .exec(QStringLiteral(
+            "INSERT INTO lishi VALUES (2001, 2020003, '123456', '7'), (2001, -5e15, '1', '')"));
+    server->withDatabase(QStringLiteral("lotdb_numeric"))
+        .exec(QStringLiteral("INSERT INTO lishi VALUES (2002, 2020006.00, '123456', '7'), "
+                             "(2002, 9223372036854775807, '2', ''), (2002, -9223372036854775808, '3', '')"));
+    server->withDatabase(QStringLiteral("lotdb_text"))
+        .exec(QStringLiteral(
+            "INSERT INTO lishi VALUES (2003, '2020007', '123456', '7'), (2003, ' +2020008 ', '4', '')"));
+    const struct {
+        const char* database;
+        int typeId;
+        std::vector<qint64> issues;
+    } cases[] = {
+        {"lotdb_double", 2001, {2020003, -5000000000000000}},
+        {"lotdb_numeric",
+         2002,
+         {std::numeric_limits<qint64>::max(), 2020006, std::numeric_limits<qint64>::min()}},
+        {"lotdb_text", 2003, {2020008, 2020007}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        folder = std::make_unique<TempProgramFolder>();
+        dialogs.shown.clear();
+        writeSettings(server->withDatabase(QString::fromLatin1(c.database)).settings);
+        auto w = open(c.typeId);
+        update(*w);
+        EXPECT_EQ(dialogs.texts(), QStringList{"数据升级成功！"});
+        EXPECT_EQ(DrawDatabase(folder->databasePath()).ListIssues(c.typeId, DrawDatabase::Order::Descending),
+                  c.issues);
+    }
 }

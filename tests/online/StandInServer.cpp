@@ -39,6 +39,10 @@ StandInServer load() {
     server.settings.serverName = QStringLiteral("127.0.0.1");
     qputenv("ODBCSYSINI", QFile::encodeName(state));
     qputenv("PGPORT", server.port.toLatin1());
+    // The connection string's server "127.0.0.1,1433" (the default port added for SQL Server) reads to
+    // libpq as two hosts, and after a failed first attempt libpq would try "1433" as the address 0.0.5.153,
+    // off this machine. Pinning both hosts' addresses keeps every attempt on loopback.
+    qputenv("PGHOSTADDR", "127.0.0.1,127.0.0.1");
     return server;
 }
 
@@ -50,11 +54,17 @@ const StandInServer& StandInServer::get() {
     return server;
 }
 
+StandInServer StandInServer::withDatabase(const QString& database) const {
+    StandInServer other = *this;
+    other.settings.dbname = database;
+    return other;
+}
+
 void StandInServer::exec(const QString& sql, const QVariantList& values) const {
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        db.setDatabaseName(drawServerConnectionString(settings));
+        db.setDatabaseName(drawServerConnectionString(settings).value_or(QString()));
         if (!db.open()) {
             ADD_FAILURE() << "stand-in server: " << db.lastError().text().toStdString();
         } else {

@@ -16,6 +16,10 @@ public:
     QString port;
     DrawServerSettings settings;  // server, database, login and password of the draw server account
 
+    // The same server with another of its databases: lotdb_double, lotdb_numeric and lotdb_text hold a
+    // lishi whose k_no is double precision, numeric or varchar (postgres-server).
+    StandInServer withDatabase(const QString& database) const;
+
     // Runs one statement on the server as the draw server account.
     void exec(const QString& sql, const QVariantList& values = {}) const;
     void addDraw(int typeId, qint64 issue, const QVariant& haoma, const QVariant& sHao) const;

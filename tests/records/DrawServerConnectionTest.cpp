@@ -2,18 +2,31 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "TdsLoginListener.h"
 #include "records/OnlineUpdate.h"
+#include "support/TempProgramFolder.h"
 
 namespace {
 
 struct ConnectionStringCase {
+    const char* name;
     DrawServerSettings settings;
     QString expected;
 };
+
+void PrintTo(const ConnectionStringCase& c, std::ostream* os) { *os << c.name; }
+
+std::string nameOf(const ::testing::TestParamInfo<ConnectionStringCase>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 class ConnectionStringTest : public ::testing::TestWithParam<ConnectionStringCase> {};
 
@@ -22,6 +35,16 @@ std::optional<TdsLoginListener::Login> loginOf(const TdsLoginListener& listener)
     for (int i = 0; i < 100 && !listener.login(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return listener.login();
+}
+
+// A client that connected has been accepted by then: the listener polls every 50 ms.
+int connectionsTo(const TdsLoginListener& listener) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return listener.connections();
+}
+
+QString hostAndPort(const TdsLoginListener& listener) {
+    return QStringLiteral("%1,%2").arg(listener.address()).arg(listener.port());
 }
 
 }  // namespace
@@ -33,18 +56,42 @@ TEST_P(ConnectionStringTest, NoValueCanAddAKeyword) {
 INSTANTIATE_TEST_SUITE_P(
     Values, ConnectionStringTest,
     ::testing::Values(
-        ConnectionStringCase{
-            {"db.example.com,1433", "lotdb", "lot", "secret"},
+        ConnectionStringCase{"plain", {"db.example.com,1433", "lotdb", "lot", "secret"},
             "driver={SQL SERVER};server=db.example.com,1433;database=lotdb;uid=lot;pwd={secret};"
             "TDS_Version=7.4;"},
-        ConnectionStringCase{{"h;database=master", "lot;db", "a}b", "p}w;uid=sa"},
-                             "driver={SQL SERVER};server={h;database=master};database={lot;db};uid={a}}b};"
-                             "pwd={p}}w;uid=sa};TDS_Version=7.4;"},
-        ConnectionStringCase{{" host ,1433", "{db}", "lot ", ""},
-                             "driver={SQL SERVER};server={ host ,1433};database={{db}}};uid={lot };pwd={};"
+        ConnectionStringCase{"braced values", {"h;database=master", "lot;db", "a{b", "p{w;uid=sa"},
+            "driver={SQL SERVER};server={h;database=master,1433};database={lot;db};uid={a{b};"
+            "pwd={p{w;uid=sa};TDS_Version=7.4;"},
+        ConnectionStringCase{"blanks and a brace", {" host ,1433", "{db", "lot ", ""},
+                             "driver={SQL SERVER};server={ host ,1433};database={{db};uid={lot };pwd={};"
                              "TDS_Version=7.4;"},
-        ConnectionStringCase{{"", "", "", "+ %41"},
-                             "driver={SQL SERVER};server=;database=;uid=;pwd={+ %41};TDS_Version=7.4;"}));
+        ConnectionStringCase{"empty settings", {"", "", "", "+ %41"},
+                             "driver={SQL SERVER};server=;database=;uid=;pwd={+ %41};TDS_Version=7.4;"},
+        // Without a port FreeTDS connects nowhere: SQL Server's default port is added, except to a named
+        // instance, whose port FreeTDS asks the server's browser for.
+        ConnectionStringCase{"host without a port", {"db.example.com", "lotdb", "lot", "secret"},
+                             "driver={SQL SERVER};server=db.example.com,1433;database=lotdb;uid=lot;"
+                             "pwd={secret};TDS_Version=7.4;"},
+        ConnectionStringCase{"named instance", {"192.0.2.10\\SQLEXPRESS", "lotdb", "lot", "secret"},
+                             "driver={SQL SERVER};server=192.0.2.10\\SQLEXPRESS;database=lotdb;uid=lot;"
+                             "pwd={secret};TDS_Version=7.4;"}),
+    nameOf);
+
+// FreeTDS ends a braced value at its first "}" and a value at a NUL: no such setting gives a string.
+TEST(ConnectionString, SettingThatCouldEndItsValueEarlyGivesNone) {
+    const DrawServerSettings good{"db.example.com,1433", "lotdb", "lot", "secret"};
+    for (const QString& bad : {QStringLiteral("x}"), QStringLiteral("x};Port=1;a={"), QStringLiteral("}"),
+                               QStringLiteral("{x}"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")}) {
+        for (QString DrawServerSettings::*field :
+             {&DrawServerSettings::serverName, &DrawServerSettings::dbname, &DrawServerSettings::dbusername,
+              &DrawServerSettings::dbPwd}) {
+            DrawServerSettings settings = good;
+            settings.*field = bad;
+            EXPECT_EQ(drawServerConnectionString(settings), std::nullopt) << bad.toStdString();
+        }
+    }
+    EXPECT_NE(drawServerConnectionString(good), std::nullopt);
+}
 
 // FreeTDS, registered as "SQL SERVER" by scripts/install-deps, must send exactly what was configured.
 TEST(FreeTdsLogin, SendsTheConfiguredLoginOverTds74) {
@@ -56,8 +103,7 @@ TEST(FreeTdsLogin, SendsTheConfiguredLoginOverTds74) {
         SCOPED_TRACE(c.password.toStdString());
         TdsLoginListener listener;
         ASSERT_NE(listener.port(), 0);
-        const QString server = QStringLiteral("127.0.0.1,%1").arg(listener.port());
-        EXPECT_FALSE(CheckConnect(server, c.database, c.login, c.password));
+        EXPECT_FALSE(CheckConnect(hostAndPort(listener), c.database, c.login, c.password));
         const auto login = loginOf(listener);
         ASSERT_TRUE(login.has_value()) << "no LOGIN7 packet arrived";
         EXPECT_EQ(login->tdsVersion, 0x74000004u);
@@ -70,12 +116,49 @@ TEST(FreeTdsLogin, SendsTheConfiguredLoginOverTds74) {
     }
 }
 
+// A server written without a port is SQL Server's default, 1433.
+TEST(FreeTdsLogin, ServerWithoutAPortIsReachedOnPort1433) {
+    TdsLoginListener listener(TdsLoginListener::Mode::DecodeLogin, TdsLoginListener::Place::DefaultPort);
+    ASSERT_EQ(listener.port(), 1433);
+    EXPECT_FALSE(CheckConnect(listener.address(), "lotdb", "lot", "secret"));
+    const auto login = loginOf(listener);
+    ASSERT_TRUE(login.has_value()) << "no LOGIN7 packet arrived on " << listener.address().toStdString();
+    EXPECT_EQ(login->tdsVersion, 0x74000004u);
+    EXPECT_EQ(login->serverName.split(QChar(0)).front(), listener.address());
+    EXPECT_EQ(login->userName, "lot");
+    EXPECT_EQ(login->password, "secret");
+}
+
+// A "}" in any setting would let FreeTDS read the rest of the value as keywords: the password
+// "x};Port=N;a={" would log in on port N. Nothing connects, neither the trial nor the update.
+TEST(FreeTdsLogin, SettingHoldingABraceConnectsNowhere) {
+    TdsLoginListener configured;
+    TdsLoginListener elsewhere;
+    ASSERT_NE(configured.port(), 0);
+    ASSERT_NE(elsewhere.port(), 0);
+    const QString keyword = QStringLiteral("x};Port=%1;a={").arg(elsewhere.port());
+    const DrawServerSettings good{hostAndPort(configured), "lotdb", "lot", "secret"};
+    TempProgramFolder folder;
+    folder.addDraw(229, 2020001, "1111111");
+    for (QString DrawServerSettings::*field : {&DrawServerSettings::serverName, &DrawServerSettings::dbname,
+                                               &DrawServerSettings::dbusername, &DrawServerSettings::dbPwd}) {
+        DrawServerSettings settings = good;
+        settings.*field += keyword;
+        SCOPED_TRACE((settings.*field).toStdString());
+        EXPECT_FALSE(CheckConnect(settings.serverName, settings.dbname, settings.dbusername, settings.dbPwd));
+        EXPECT_FALSE(OnlineUpdate(folder.databasePath()).run(229, settings));
+    }
+    EXPECT_EQ(connectionsTo(configured), 0);
+    EXPECT_EQ(connectionsTo(elsewhere), 0);
+    EXPECT_EQ(folder.count("SELECT count(*) FROM lishi"), 1);
+}
+
 // Without a login timeout this would never return.
 TEST(FreeTdsLogin, ServerThatNeverAnswersEndsInAFailure) {
     TdsLoginListener listener(TdsLoginListener::Mode::Silent);
     ASSERT_NE(listener.port(), 0);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(CheckConnect(QStringLiteral("127.0.0.1,%1").arg(listener.port()), "lotdb", "lot", "secret"));
+    EXPECT_FALSE(CheckConnect(hostAndPort(listener), "lotdb", "lot", "secret"));
     EXPECT_LT(timer.elapsed(), 60000);
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <random>
 
 namespace {
 
@@ -84,20 +85,39 @@ TdsLoginListener::Login decode(const QByteArray& body) {
     return login;
 }
 
-}  // namespace
-
-TdsLoginListener::TdsLoginListener(Mode mode) : mode_(mode) {
-    listenSocket_ = socket(AF_INET, SOCK_STREAM, 0);
+// A listening socket on address:port, or -1.
+int listenOn(quint32 hostOrder, quint16 port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return -1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_addr.s_addr = htonl(hostOrder);
+    address.sin_port = htons(port);
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(s, 4) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+}  // namespace
+
+TdsLoginListener::TdsLoginListener(Mode mode, Place place) : mode_(mode) {
+    if (place == Place::FreePort) {
+        listenSocket_ = listenOn(INADDR_LOOPBACK, 0);
+    } else {
+        std::random_device random;
+        for (int attempt = 0; attempt < 20 && listenSocket_ < 0; ++attempt)
+            listenSocket_ = listenOn(
+                0x7f000000u | (std::uniform_int_distribution<quint32>(0x10000, 0xfffffe)(random)), 1433);
+    }
+    sockaddr_in address{};
     socklen_t size = sizeof address;
-    if (listenSocket_ < 0 ||
-        bind(listenSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listenSocket_, 4) != 0 ||
-        getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    if (listenSocket_ < 0 || getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return;
+    char dotted[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, dotted, sizeof dotted);
+    address_ = QString::fromLatin1(dotted);
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
@@ -119,6 +139,7 @@ void TdsLoginListener::serve() {
         if (poll(&fd, 1, 50) <= 0) continue;
         const int client = accept(listenSocket_, nullptr, nullptr);
         if (client < 0) continue;
+        ++connections_;
         handle(client);
         close(client);
     }

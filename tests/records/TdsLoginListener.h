@@ -6,12 +6,15 @@
 #include <optional>
 #include <thread>
 
-// A listener on 127.0.0.1 that speaks just enough TDS to receive a client's LOGIN7 packet: it answers
-// PRELOGIN with "encryption not supported", decodes the login and then hangs up. In silent mode it
-// accepts the connection and never answers, like a server that has stopped.
+// A listener on the loopback range that speaks just enough TDS to receive a client's LOGIN7 packet: it
+// answers PRELOGIN with "encryption not supported", decodes the login and then hangs up. In silent mode
+// it accepts the connection and never answers, like a server that has stopped.
 class TdsLoginListener {
 public:
     enum class Mode { DecodeLogin, Silent };
+    // Where it listens: 127.0.0.1 on a free port, or SQL Server's default port 1433 on an address of
+    // 127.0.0.0/8 that is free (so that parallel test runs do not meet).
+    enum class Place { FreePort, DefaultPort };
 
     struct Login {
         quint32 tdsVersion = 0;  // 0x74000004 is TDS 7.4
@@ -25,12 +28,17 @@ public:
         QString database;
     };
 
-    explicit TdsLoginListener(Mode mode = Mode::DecodeLogin);
+    explicit TdsLoginListener(Mode mode = Mode::DecodeLogin, Place place = Place::FreePort);
     ~TdsLoginListener();
     TdsLoginListener(const TdsLoginListener&) = delete;
     TdsLoginListener& operator=(const TdsLoginListener&) = delete;
 
+    // 0 when it could not listen.
     quint16 port() const { return port_; }
+    // The dotted loopback address it listens on.
+    QString address() const { return address_; }
+    // How many clients it accepted.
+    int connections() const { return connections_; }
     // The decoded login of the first client, once it has arrived.
     std::optional<Login> login() const;
 
@@ -41,7 +49,9 @@ private:
     Mode mode_;
     int listenSocket_ = -1;
     quint16 port_ = 0;
+    QString address_;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::optional<Login> login_;
     std::thread thread_;
