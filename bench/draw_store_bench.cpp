@@ -77,7 +77,9 @@ void BM_UpdateWriter(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The upsert the writer runs, on a connection in the file's own journal mode.
+// The rows stored one statement each, an upsert over the schema's unique index, on a connection in the
+// file's own journal mode. (The writer finds the pair's row and edits or adds it, without relying on the
+// index, in a transaction of its own per row.)
 void saveRows(QSqlDatabase& connection, benchmark::State& state) {
     QSqlQuery query(connection);
     query.prepare(QStringLiteral(

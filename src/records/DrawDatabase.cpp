@@ -1,7 +1,11 @@
 #include "DrawDatabase.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
+#include <limits>
+#include <optional>
 
 #include "LocalDatabase.h"
 
@@ -29,41 +33,103 @@ std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const
 
 QVariant dateValue(const QDateTime& moment) { return moment.toString(kDateFormat); }
 
-bool saveDraw(QSqlDatabase& connection, int typeId, qint64 issue, const DrawColumns& columns) {
+// The column names and values that a save sets, in a fixed order.
+struct ColumnValues {
     QStringList names;
     QVariantList values;
+};
+
+ColumnValues columnValues(const DrawColumns& columns) {
+    ColumnValues result;
     const auto set = [&](const char* name, const QVariant& value) {
-        names << QString::fromLatin1(name);
-        values << value;
+        result.names << QString::fromLatin1(name);
+        result.values << value;
     };
     if (columns.haoma) set("k_haoma", *columns.haoma);
     if (columns.date) set("k_date", dateValue(*columns.date));
     if (columns.inputDate) set("k_input_date", dateValue(*columns.inputDate));
     if (columns.tNum) set("k_t_num", *columns.tNum);
     if (columns.id) set("id", *columns.id);
+    return result;
+}
 
-    // One statement per row: the unique (typeid, k_no) index turns an existing pair into an edit of that
-    // row, leaving every column the caller did not give as it was.
-    QString sql = QStringLiteral("INSERT INTO lishi (typeid, k_no");
-    for (const QString& name : names) sql += QStringLiteral(", ") + name;
-    sql += QStringLiteral(") VALUES (?, ?");
-    for (qsizetype i = 0; i < names.size(); ++i) sql += QStringLiteral(", ?");
-    sql += QStringLiteral(") ON CONFLICT (typeid, k_no) DO ");
-    if (names.isEmpty()) {
-        sql += QStringLiteral("NOTHING");
-    } else {
-        sql += QStringLiteral("UPDATE SET ");
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            if (i > 0) sql += QStringLiteral(", ");
-            sql += names[i] + QStringLiteral(" = excluded.") + names[i];
+// SaveDraw on one open connection: edits the first row of the pair that the engine finds, or adds a row,
+// in one transaction per row, taken for writing at its start so that no other writer adds the pair between
+// the look-up and the write; a row is stored, or nothing is. Every column not given stays as it was (empty
+// in a new row). Nothing relies on a unique index over the pair. The statements are prepared once for a
+// set of columns, so that many saves (the online update) do not parse them again for every row.
+class DrawSaver {
+public:
+    explicit DrawSaver(QSqlDatabase& connection)
+        : begin_(connection),
+          commit_(connection),
+          rollback_(connection),
+          find_(connection),
+          update_(connection),
+          insert_(connection) {}
+
+    bool save(int typeId, qint64 issue, const DrawColumns& columns) {
+        const ColumnValues set = columnValues(columns);
+        if (!prepared_ || set.names != names_) {
+            prepared_ = prepare(set.names);
+            names_ = set.names;
         }
+        if (!prepared_ || !begin_.exec()) return false;
+        if (store(typeId, issue, set.values) && commit_.exec()) return true;
+        rollback_.exec();
+        return false;
     }
-    QSqlQuery query(connection);
-    if (!query.prepare(sql)) return false;
-    query.addBindValue(typeId);
-    query.addBindValue(issue);
-    for (const QVariant& v : values) query.addBindValue(v);
-    return query.exec() && query.numRowsAffected() >= 0;
+
+private:
+    bool prepare(const QStringList& names) {
+        QString update = QStringLiteral("UPDATE lishi SET ");
+        for (qsizetype i = 0; i < names.size(); ++i)
+            update += (i > 0 ? QStringLiteral(", ") : QString()) + names[i] + QStringLiteral(" = ?");
+        QString insert = QStringLiteral("INSERT INTO lishi (typeid, k_no");
+        for (const QString& name : names) insert += QStringLiteral(", ") + name;
+        insert += QStringLiteral(") VALUES (?, ?");
+        for (qsizetype i = 0; i < names.size(); ++i) insert += QStringLiteral(", ?");
+        find_.setForwardOnly(true);
+        return begin_.prepare(QStringLiteral("BEGIN IMMEDIATE")) &&
+               commit_.prepare(QStringLiteral("COMMIT")) && rollback_.prepare(QStringLiteral("ROLLBACK")) &&
+               find_.prepare(
+                   QStringLiteral("SELECT rowid FROM lishi WHERE typeid = ? AND k_no = ? LIMIT 1")) &&
+               (names.isEmpty() || update_.prepare(update + QStringLiteral(" WHERE rowid = ?"))) &&
+               insert_.prepare(insert + QLatin1Char(')'));
+    }
+
+    bool store(int typeId, qint64 issue, const QVariantList& values) {
+        find_.bindValue(0, typeId);
+        find_.bindValue(1, issue);
+        if (!find_.exec()) return false;
+        const bool found = find_.next();
+        const qint64 rowId = found ? find_.value(0).toLongLong() : 0;
+        const bool read = !find_.lastError().isValid();
+        find_.finish();
+        if (!read) return false;
+        if (found) {
+            if (values.isEmpty()) return true;
+            for (qsizetype i = 0; i < values.size(); ++i) update_.bindValue(static_cast<int>(i), values[i]);
+            update_.bindValue(static_cast<int>(values.size()), rowId);
+            return update_.exec();
+        }
+        insert_.bindValue(0, typeId);
+        insert_.bindValue(1, issue);
+        for (qsizetype i = 0; i < values.size(); ++i) insert_.bindValue(static_cast<int>(i + 2), values[i]);
+        return insert_.exec();
+    }
+
+    QStringList names_;
+    bool prepared_ = false;
+    QSqlQuery begin_, commit_, rollback_, find_, update_, insert_;
+};
+
+// The file is the draw database: table lishi with every column of the draw record. Only reads, so a file
+// that is not (an empty one, another program's database) stays as it is.
+bool holdsDrawTable(QSqlDatabase& connection) {
+    QSqlQuery probe(connection);
+    return probe.exec(
+        QStringLiteral("SELECT typeid, k_no, k_haoma, k_date, k_input_date, k_t_num, id FROM lishi LIMIT 0"));
 }
 
 }  // namespace
@@ -142,7 +208,7 @@ std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestI
 
 bool DrawDatabase::SaveDraw(int typeId, qint64 issue, const DrawColumns& columns) {
     LocalDatabase db(filePath_);
-    return db.isOpen() && saveDraw(db.connection(), typeId, issue, columns);
+    return db.isOpen() && DrawSaver(db.connection()).save(typeId, issue, columns);
 }
 
 bool DrawDatabase::DeleteDraw(int typeId, qint64 issue) {
@@ -159,34 +225,44 @@ bool DrawDatabase::DeleteDraw(int typeId, qint64 issue) {
 
 QString DrawDatabase::NextIssue(int typeId) const {
     const auto latest = FindLatestDraw(typeId);
-    return latest ? QString::number(latest->issue + 1) : QString();
+    // The largest issue has no next one.
+    if (!latest || latest->issue == std::numeric_limits<qint64>::max()) return {};
+    return QString::number(latest->issue + 1);
 }
 
 // Each save stays a commit of its own, so every stored row survives a crash of the program. A commit in
 // the rollback journal waits for several syncs of the disk (about 1 ms a row); in the write-ahead log
 // with synchronous=NORMAL it is one append, and the database stays intact even on a power cut. The file
-// goes back to its ordinary journal when the writer closes.
+// goes back to its ordinary journal when the writer closes. The journal is switched only in a file that
+// proved to be the draw database: the switch writes a database header even into an empty file.
 struct DrawDatabase::Writer::Impl {
     explicit Impl(const QString& filePath) : db(filePath) {
-        if (!db.isOpen()) return;
+        if (!db.isOpen() || !holdsDrawTable(db.connection())) return;
         QSqlQuery pragma(db.connection());
         pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        ready = true;
+        saver.emplace(db.connection());
     }
     ~Impl() {
-        if (!db.isOpen()) return;
+        if (!ready) return;
+        saver.reset();
         QSqlQuery pragma(db.connection());
         pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     }
     LocalDatabase db;
+    bool ready = false;
+    std::optional<DrawSaver> saver;  // its statements go before the connection does
 };
 
 DrawDatabase::Writer::Writer(const QString& filePath) : impl_(std::make_unique<Impl>(filePath)) {}
 DrawDatabase::Writer::~Writer() = default;
 DrawDatabase::Writer::Writer(Writer&&) noexcept = default;
 
-bool DrawDatabase::Writer::isOpen() const { return impl_ && impl_->db.isOpen(); }
+bool DrawDatabase::Writer::isOpen() const {
+    return impl_ && impl_->ready;
+}
 
 bool DrawDatabase::Writer::SaveDraw(int typeId, qint64 issue, const DrawColumns& columns) {
-    return isOpen() && saveDraw(impl_->db.connection(), typeId, issue, columns);
+    return isOpen() && impl_->saver->save(typeId, issue, columns);
 }

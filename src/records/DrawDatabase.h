@@ -30,11 +30,14 @@ public:
     // Drawn numbers of the type id with an issue in the range, for callers that test many numbers at once.
     std::vector<QString> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const;
 
+    // Edits the first row of the pair found, or adds one, in one transaction; works with or without a
+    // unique index over (typeid, k_no).
     bool SaveDraw(int typeId, qint64 issue, const DrawColumns& columns);
     // True when the statement ran (whether or not a row existed).
     bool DeleteDraw(int typeId, qint64 issue);
 
-    // The latest issue plus 1 in decimal; empty without draws.
+    // The latest issue plus 1 in decimal; empty without draws, and at the largest issue a 64-bit number
+    // holds, which has no next one.
     QString NextIssue(int typeId) const;
 
     // Keeps the file open across many saves (the online update). Each save is still stored on its own.
@@ -43,6 +46,7 @@ public:
         ~Writer();
         Writer(Writer&&) noexcept;
         Writer& operator=(Writer&&) = delete;
+        // False, with the file untouched, unless it is the draw database (table lishi with its columns).
         bool isOpen() const;
         bool SaveDraw(int typeId, qint64 issue, const DrawColumns& columns);
 

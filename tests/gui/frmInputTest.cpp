@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <limits>
 #include <memory>
 
 #include "records/DrawEntry.h"
@@ -68,6 +69,15 @@ TEST_F(frmInputTest, OpensWithTheLotterysDrawsNewestFirstAndProposesTheNextIssue
     auto other = open();
     EXPECT_EQ(other->ListView1->topLevelItemCount(), 0);
     EXPECT_EQ(other->Text1->text(), QString());
+}
+
+// The largest issue a 64-bit number holds has no next one to propose.
+TEST_F(frmInputTest, OpensWithoutAProposedIssueAfterTheLargestIssue) {
+    folder->addDraw(229, std::numeric_limits<qint64>::max(), "1234567");
+    auto w = open();
+    EXPECT_EQ(column(*w, 0), QStringList{"9223372036854775807"});
+    EXPECT_EQ(w->Text1->text(), QString());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(frmInputTest, ListShowsSevenPositionsOfAnyDrawnNumber) {

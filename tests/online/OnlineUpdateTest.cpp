@@ -210,6 +210,32 @@ TEST_F(OnlineUpdateTest, MissingLocalDatabaseFailsAfterTheServerAnswered) {
     expectRestored(*w);
 }
 
+// The local file must prove to be the draw database before the update changes anything in it.
+TEST_F(OnlineUpdateTest, LocalFileThatIsNoDrawDatabaseStaysByteForByte) {
+    server->addDraw(58, 2020001, "2222222", "");
+    const QByteArray text = QByteArray("no database, only text\n").repeated(200);
+    for (const QByteArray& contents : {QByteArray(), text}) {
+        SCOPED_TRACE(contents.size());
+        folder = std::make_unique<TempProgramFolder>(TempProgramFolder::Database::Missing);
+        {
+            QFile file(folder->databasePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        dialogs.shown.clear();
+        writeSettings(server->settings);
+        auto w = open(58);
+        update(*w);
+        EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+        QFile file(folder->databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), contents);
+        EXPECT_EQ(QDir(folder->path()).entryList({QStringLiteral("mstdgkcj.dll*")}, QDir::Files),
+                  QStringList{"mstdgkcj.dll"});
+        expectRestored(*w);
+    }
+}
+
 TEST_F(OnlineUpdateTest, FailurePartWayKeepsTheRowsStoredSoFar) {
     for (int issue = 2020001; issue <= 2020010; ++issue)
         server->addDraw(52, issue, QString::number(issue).right(7), "");
