@@ -3,28 +3,56 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+
+// Whole small pages: the block's last part that does not fill a huge page stays in small pages.
+std::size_t mappedLength(std::size_t bytes) {
+    return (bytes + kPage - 1) / kPage * kPage;
+}
+
+}  // namespace
+
 void* allocateLargeBlock(std::size_t bytes) {
-    constexpr std::size_t hugePage = std::size_t{2} << 20;
-    const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
-    void* block = std::aligned_alloc(hugePage, rounded);
-    if (!block) throw std::bad_alloc();
-    madvise(block, rounded, MADV_HUGEPAGE);  // a hint only: without huge pages the block works the same
+    // Mapped one huge page longer and trimmed, so that the block starts on a huge page.
+    const std::size_t length = mappedLength(bytes);
+    void* const mapped =
+        mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    char* const start = static_cast<char*>(mapped);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    char* const block = start + ((kHugePage - address % kHugePage) % kHugePage);
+    if (block > start) munmap(start, static_cast<std::size_t>(block - start));
+    char* const end = block + length;
+    if (start + length + kHugePage > end)
+        munmap(end, static_cast<std::size_t>(start + length + kHugePage - end));
+    madvise(block, length, MADV_HUGEPAGE);  // a hint only: without huge pages the block works the same
     return block;
 }
 
-void freeLargeBlock(void* block) {
-    std::free(block);
+void freeLargeBlock(void* block, std::size_t bytes) {
+    munmap(block, mappedLength(bytes));
 }
 
 BetList::BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers)
-    : alphabets_(std::move(alphabets)), codes_(std::move(codes)), runningNumbers_(std::move(runningNumbers)) {
-    if (!runningNumbers_.empty() && runningNumbers_.size() != codes_.size())
+    : BetList(fromCodes(std::move(alphabets), std::move(codes),
+                        BetCodes(runningNumbers.begin(), runningNumbers.end()))) {}
+
+BetList BetList::fromCodes(Alphabets alphabets, BetCodes codes, BetCodes runningNumbers) {
+    if (!runningNumbers.empty() && runningNumbers.size() != codes.size())
         throw std::invalid_argument("one running number per bet");
-    setUpDecoding();
+    BetList list;
+    list.alphabets_ = std::move(alphabets);
+    list.codes_ = std::move(codes);
+    list.runningNumbers_ = std::move(runningNumbers);
+    list.setUpDecoding();
+    return list;
 }
 
 BetList BetList::fromBets(const std::vector<QString>& bets) {
@@ -51,7 +79,7 @@ BetList BetList::fromBets(const std::vector<QString>& bets) {
         if (code > UINT32_MAX) throw std::invalid_argument("too many different characters");
         codes.push_back(static_cast<std::uint32_t>(code));
     }
-    return BetList(std::move(alphabets), std::move(codes), {});
+    return fromCodes(std::move(alphabets), std::move(codes), {});
 }
 
 std::array<std::uint32_t, BetList::BetLength> BetList::radicesFor(const Alphabets& alphabets) {

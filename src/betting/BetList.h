@@ -10,10 +10,11 @@
 #include <vector>
 
 // An allocator that leaves elements uninitialised on resize (the run writes every element it adds, and
-// zeroing tens of megabytes first would cost as much as the writing) and backs large blocks with huge
-// pages, which saves most of the page faults of a result of millions of bets.
+// zeroing tens of megabytes first would cost as much as the writing) and maps large blocks of their own,
+// backed by huge pages: that saves most of the page faults of a result of millions of bets, and the
+// memory goes back to the system as soon as the block is freed.
 void* allocateLargeBlock(std::size_t bytes);
-void freeLargeBlock(void* block);
+void freeLargeBlock(void* block, std::size_t bytes);
 constexpr std::size_t LargeBlockBytes = std::size_t{2} << 20;
 
 template <class T>
@@ -27,7 +28,7 @@ struct DefaultInitAllocator {
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) >= LargeBlockBytes) return freeLargeBlock(p);
+        if (n * sizeof(T) >= LargeBlockBytes) return freeLargeBlock(p, n * sizeof(T));
         std::allocator<T>().deallocate(p, n);
     }
     template <class U>
@@ -66,6 +67,8 @@ public:
     BetList() = default;
     // codes must be valid for the alphabets; runningNumbers is empty (row order) or one per code.
     BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers);
+    // The same without a copy of the running numbers (empty for row order).
+    static BetList fromCodes(Alphabets alphabets, BetCodes codes, BetCodes runningNumbers);
     // Bets given as seven-character texts, in this order, numbered 1, 2, ... (for callers' fixtures).
     static BetList fromBets(const std::vector<QString>& bets);
 
@@ -100,5 +103,5 @@ private:
     std::array<std::uint32_t, BetLength> radices_{};
     bool nibbles_ = true;
     BetCodes codes_;
-    std::vector<std::uint32_t> runningNumbers_;
+    BetCodes runningNumbers_;
 };

@@ -154,7 +154,7 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
     }
     const auto radices = BetList::radicesFor(alphabets);
     BetCodes codes;
-    std::vector<std::uint32_t> numbers;
+    BetCodes numbers;
     codes.reserve(kept.size());
     numbers.reserve(kept.size());
     bool inRowOrder = true;
@@ -171,6 +171,6 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
     }
     if (inRowOrder) numbers = {};
     result.kept = kept.size();
-    result.bets = BetList(std::move(alphabets), std::move(codes), std::move(numbers));
+    result.bets = BetList::fromCodes(std::move(alphabets), std::move(codes), std::move(numbers));
     return result;
 }
