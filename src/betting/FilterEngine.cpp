@@ -183,6 +183,13 @@ void Engine::buildPositions(const FilterRunInput& input) {
         for (std::size_t i = 0; i < texts_[p].size(); ++i)
             pos.symbolOf[i] =
                 static_cast<std::uint32_t>(std::lower_bound(a.begin(), a.end(), texts_[p][i]) - a.begin());
+        pos.firstIndex.assign(a.size() + 1, 0);
+        for (std::uint32_t symbol : pos.symbolOf) ++pos.firstIndex[symbol + 1];
+        for (std::size_t i = 0; i < a.size(); ++i) pos.firstIndex[i + 1] += pos.firstIndex[i];
+        pos.textIndices.resize(texts_[p].size());
+        std::vector<std::uint32_t> next(pos.firstIndex.begin(), pos.firstIndex.end() - 1);
+        for (std::size_t i = 0; i < texts_[p].size(); ++i)
+            pos.textIndices[next[pos.symbolOf[i]]++] = static_cast<std::uint32_t>(i);
     }
 
     const FilterCondition& exclusion = s[FilterRow::DrawnNumberExclusion];
@@ -525,6 +532,68 @@ std::uint32_t* Engine::write(const WorkerOutput& out, const TaskPart& part, std:
         }
     }
     return to;
+}
+
+void Engine::buildBetOrderTail() {
+    betOrderTailDepth_ = std::max(tailDepth_, splitDepth_);
+    const std::vector<std::uint32_t>& found = tail_[static_cast<std::size_t>(betOrderTailDepth_)];
+    std::vector<std::uint32_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return found[a] < found[b]; });
+    betOrderTailCodes_.clear();
+    betOrderTailPlaces_ = order;
+    betOrderTailRunEnds_.clear();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        betOrderTailCodes_.push_back(found[order[i]]);
+        if (i + 1 == order.size() || found[order[i + 1]] != found[order[i]])
+            betOrderTailRunEnds_.push_back(static_cast<std::uint32_t>(i + 1));
+    }
+}
+
+// In bet order, the bets of one code are next to each other in found order; found order takes the text
+// indices position by position, so a bet's place is the sum of its text index times the bets below, per
+// position. offsets[d] holds the found places of the nodes of one code at depth d, ascending.
+void Engine::writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts,
+                                       std::uint32_t* codes, std::uint32_t* numbers,
+                                       std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const {
+    const auto writeTail = [&](std::uint32_t code, const std::vector<std::uint64_t>& from) {
+        const std::size_t n = betOrderTailCodes_.size();
+        if (from.size() == 1) {
+            const std::uint64_t o = from.front() + 1;
+            for (std::size_t i = 0; i < n; ++i) {
+                codes[i] = code + betOrderTailCodes_[i];
+                numbers[i] = static_cast<std::uint32_t>(o + betOrderTailPlaces_[i]);
+            }
+            codes += n;
+            numbers += n;
+            return;
+        }
+        std::uint32_t begin = 0;
+        for (std::uint32_t end : betOrderTailRunEnds_) {
+            for (std::uint64_t o : from)
+                for (std::uint32_t i = begin; i < end; ++i) {
+                    *codes++ = code + betOrderTailCodes_[i];
+                    *numbers++ = static_cast<std::uint32_t>(o + betOrderTailPlaces_[i] + 1);
+                }
+            begin = end;
+        }
+    };
+    const auto visitPosition = [&](const auto& self, int d, std::uint32_t code) -> void {
+        const std::vector<std::uint64_t>& from = offsets[static_cast<std::size_t>(d)];
+        if (d == betOrderTailDepth_) return writeTail(code, from);
+        const Position& pos = positions_[d];
+        const std::uint64_t below = subtreeSize_[d + 1];
+        std::vector<std::uint64_t>& to = offsets[static_cast<std::size_t>(d + 1)];
+        for (std::size_t symbol = 0; symbol < pos.symbols.size(); ++symbol) {
+            to.clear();
+            for (std::uint64_t o : from)
+                for (std::uint32_t i = pos.firstIndex[symbol]; i < pos.firstIndex[symbol + 1]; ++i)
+                    to.push_back(o + pos.textIndices[i] * below);
+            self(self, d + 1, code + pos.symbols[symbol].code);
+        }
+    };
+    offsets[static_cast<std::size_t>(splitDepth_)] = foundStarts;
+    visitPosition(visitPosition, splitDepth_, taskCode);
 }
 
 void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
@@ -981,6 +1050,17 @@ void Engine::chooseSplit(std::uint64_t wantedTasks) {
     taskCount_ = 1;
     const int deepest = block_.usable ? block_.depth : kPositions - 1;
     while (splitDepth_ < deepest && taskCount_ < wantedTasks) taskCount_ *= texts_[splitDepth_++].size();
+    if (!inTextOrder_) buildBetOrderTail();
+}
+
+std::uint32_t Engine::taskCode(std::uint64_t task) const {
+    std::uint32_t code = 0;
+    for (int p = splitDepth_ - 1; p >= 0; --p) {
+        const Position& pos = positions_[p];
+        code += pos.symbols[pos.symbolOf[task % texts_[p].size()]].code;
+        task /= texts_[p].size();
+    }
+    return code;
 }
 
 TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& output,
@@ -1016,30 +1096,6 @@ TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& o
         visit(splitDepth_, s, open, eb, ee, out, progress);
     }
     return finish();
-}
-
-// Sorts the kept bets by code, equal codes keeping their order, and returns the running numbers that go
-// with the sorted rows.
-std::vector<std::uint32_t> sortKeepingOrder(Codes& codes) {
-    const std::size_t n = codes.size();
-    std::vector<std::uint32_t> numbers(n);
-    for (std::size_t i = 0; i < n; ++i) numbers[i] = static_cast<std::uint32_t>(i + 1);
-    Codes codesTmp(n);
-    std::vector<std::uint32_t> numbersTmp(n);
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::array<std::size_t, 257> count{};
-        for (std::uint32_t c : codes) ++count[((c >> shift) & 255u) + 1];
-        if (count[((codes.empty() ? 0 : codes[0]) >> shift & 255u) + 1] == n) continue;  // one bucket only
-        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t at = count[(codes[i] >> shift) & 255u]++;
-            codesTmp[at] = codes[i];
-            numbersTmp[at] = numbers[i];
-        }
-        codes.swap(codesTmp);
-        numbers.swap(numbersTmp);
-    }
-    return numbers;
 }
 
 }  // namespace filtering

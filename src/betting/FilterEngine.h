@@ -56,6 +56,8 @@ struct Position {
     std::vector<Symbol> symbols;            // the alphabet, ascending
     std::vector<std::uint32_t> symbolOf;    // per character of the text, its symbol
     std::array<bool, kClasses> hasClass{};  // classes present in the alphabet
+    // The text's indices grouped by symbol, each group ascending; symbol i's are from firstIndex[i] on.
+    std::vector<std::uint32_t> textIndices, firstIndex;
 };
 
 struct State {
@@ -186,11 +188,22 @@ public:
     // Tasks: the index tuples of the first splitDepth positions, in enumeration order.
     void chooseSplit(std::uint64_t wantedTasks);
     std::uint64_t taskCount() const { return taskCount_; }
+    // The code of a task's first positions. Tasks of equal codes hold the same characters there, so they
+    // keep the same bets below them, in the same order.
+    std::uint32_t taskCode(std::uint64_t task) const;
+    std::uint64_t betsPerTask() const { return subtreeSize_[static_cast<std::size_t>(splitDepth_)]; }
+    // Codes of a task's bets lie in [taskCode, taskCode + codeSpanPerTask).
+    std::uint64_t codeSpanPerTask() const { return codeSpan_[static_cast<std::size_t>(splitDepth_)]; }
     double expectedKept() const { return expectedKept_; }
     TaskPart runTask(std::uint64_t task, std::size_t worker, WorkerOutput& out,
                      std::atomic<std::uint64_t>& done) const;
     // Writes a task's bets from to on; returns the end.
     std::uint32_t* write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const;
+    // Writes the bets of tasks that keep every bet and share one code, in bet order, with their running
+    // numbers; foundStarts are the tasks' first places in found order, ascending. offsets is scratch.
+    void writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts,
+                                   std::uint32_t* codes, std::uint32_t* numbers,
+                                   std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const;
 
 private:
     enum class Verdict { Fail, Settled, Open };
@@ -259,6 +272,11 @@ private:
     // Listing whole subtrees: the suffix codes of the last positions, in enumeration order.
     int tailDepth_ = kPositions;
     std::array<std::vector<std::uint32_t>, kPositions + 1> tail_;
+    // The same from below the tasks on, in bet order, with each bet's place in found order within them.
+    int betOrderTailDepth_ = kPositions;
+    std::vector<std::uint32_t> betOrderTailCodes_, betOrderTailPlaces_;
+    std::vector<std::uint32_t> betOrderTailRunEnds_;  // where each run of one code ends
+    void buildBetOrderTail();
 
     // Per additive row, the range of the sum that passes.
     std::array<int, AdditiveCount> sumLo_{}, sumHi_{};
@@ -278,9 +296,5 @@ private:
     int splitDepth_ = 0;
     std::uint64_t taskCount_ = 1;
 };
-
-// Sorts the kept bets by code, equal codes keeping their order, and returns the running numbers that go
-// with the sorted rows.
-std::vector<std::uint32_t> sortKeepingOrder(Codes& codes);
 
 }  // namespace filtering

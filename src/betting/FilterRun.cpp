@@ -1,15 +1,15 @@
 #include "FilterRun.h"
 
+#include <sched.h>
+
 #include <QRegularExpression>
 #include <algorithm>
-#include <atomic>
-#include <barrier>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
 
 #include "FilterEngine.h"
+#include "FilterRunPool.h"
 
 namespace {
 
@@ -91,87 +91,43 @@ std::optional<IssueRange> readIssueRange(const QString& fromText, const QString&
     return IssueRange{clampToInt64(std::ceil(*from)), clampToInt64(std::floor(*to))};
 }
 
-using filtering::Codes;
-using filtering::Engine;
-using filtering::TaskPart;
-using filtering::WorkerOutput;
+unsigned usableCpuCount() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof(cpus), &cpus) != 0)
+        return std::max(1u, std::thread::hardware_concurrency());
+    return std::max(1, CPU_COUNT(&cpus));
+}
+
+unsigned filterRunThreads(std::uint64_t total) {
+    // Small runs stay on the calling thread; starting threads would cost more than they save.
+    return total < 50000 ? 1u : std::min(usableCpuCount(), 64u);
+}
 
 FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
     FilterRunResult result;
     result.total = betTotal(input.positions);
     if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
 
-    Engine engine(input);
+    filtering::Engine engine(input);
     if (engine.dropsEverything()) {
         if (progress) progress(result.total, result.total);
         return result;
     }
-
-    // Small runs stay on the calling thread; starting threads would cost more than they save.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned threads = result.total < 50000 ? 1u : std::min(cores, 64u);
-    engine.chooseSplit(threads == 1 ? 1 : 64ull * threads);
-    const std::uint64_t tasks = engine.taskCount();
-
-    std::vector<TaskPart> parts(static_cast<std::size_t>(tasks));
-    std::vector<WorkerOutput> outputs(threads);
-    // Room for a little more than the sample promises; pages that stay unused cost nothing.
-    for (WorkerOutput& o : outputs)
-        o.singles.reserve(static_cast<std::size_t>(
-            std::min(engine.expectedKept() * 1.5 / threads + 4096.0, static_cast<double>(result.total))));
-    // One pool for both phases: the tasks, then (once every task's place in the result is known) the
-    // writing of their bets. The calling thread works along and reports the progress between its tasks.
-    std::atomic<std::uint64_t> done{0};
-    std::atomic<std::uint64_t> nextTask{0}, nextWrite{0};
-    std::vector<std::uint64_t> offset(parts.size() + 1, 0);
-    Codes codes;
-    std::atomic<bool> outOfMemory{false};
-    const auto placeTasks = [&]() noexcept {
-        for (std::size_t i = 0; i < parts.size(); ++i) offset[i + 1] = offset[i] + parts[i].count;
-        try {
-            if (!outOfMemory) codes.resize(static_cast<std::size_t>(offset.back()));
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
-    };
-    std::barrier tasksDone(static_cast<std::ptrdiff_t>(threads), placeTasks);
-    using Clock = std::chrono::steady_clock;
-    auto shownAt = Clock::now();
-    const auto work = [&](std::size_t worker) {
-        const bool reports = worker == 0 && progress;
-        for (std::uint64_t t; !outOfMemory && (t = nextTask.fetch_add(1)) < tasks;) {
-            try {
-                parts[t] = engine.runTask(t, worker, outputs[worker], done);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-            }
-            if (reports && Clock::now() - shownAt > std::chrono::milliseconds(20)) {
-                progress(done.load(std::memory_order_relaxed), result.total);
-                shownAt = Clock::now();
-            }
-        }
-        tasksDone.arrive_and_wait();
-        for (std::size_t i; !outOfMemory && (i = nextWrite.fetch_add(1)) < parts.size();)
-            engine.write(outputs[parts[i].worker], parts[i], codes.data() + offset[i]);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work, i);
-    work(0);
-    for (std::thread& t : pool) t.join();
-    outputs.clear();
-    if (outOfMemory) {
+    const unsigned threads = filterRunThreads(result.total);
+    // Many tasks even on one thread, so that a task's bets stay small enough to sort on their own.
+    engine.chooseSplit(result.total < 50000 ? 1 : 64ull * threads);
+    filtering::FilterRunPool pool(engine, threads, result.total);
+    const bool listed = pool.run([&](std::uint64_t done) {
+        if (progress) progress(done, result.total);
+    });
+    if (!listed) {
         result.tooManyBets = true;
         return result;
     }
-    std::vector<std::uint32_t> numbers;
-    try {
-        if (!engine.inTextOrder()) numbers = filtering::sortKeepingOrder(codes);
-    } catch (const std::bad_alloc&) {
-        result.tooManyBets = true;
-        return result;
-    }
+    BetCodes codes = pool.takeCodes();
     result.kept = codes.size();
-    result.bets = BetList(engine.alphabets(), std::move(codes), std::move(numbers));
+    result.bets = BetList::fromCodes(engine.alphabets(), std::move(codes), pool.takeRunningNumbers());
     if (progress) progress(result.total, result.total);
     return result;
 }

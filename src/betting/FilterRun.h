@@ -71,9 +71,14 @@ struct FilterRunResult {
 // and once more at the end with done == total.
 using FilterProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
+// The CPUs this process may run on (its affinity mask, which taskset or a container may narrow), at least 1.
+unsigned usableCpuCount();
+// The threads a run of total bets starts: one for a small run, otherwise one per usable CPU (at most 64).
+unsigned filterRunThreads(std::uint64_t total);
+
 // The run itself. Precondition: no empty position and betTotal() <= LargestListableBetTotal (the window's
-// checks); otherwise nothing is enumerated and the result lists no bet. The enumeration is spread over the
-// machine's cores.
+// checks); otherwise nothing is enumerated and the result lists no bet. The enumeration is spread over
+// filterRunThreads(total) threads.
 FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress = {});
 
 // The same run evaluated bet by bet: every bet formed as a text and every row in force tested with the

@@ -1,3 +1,5 @@
+#include <sched.h>
+
 #include <QThread>
 
 #include "FilterRunTestSupport.h"
@@ -259,6 +261,52 @@ TEST(FilterRunTest, ProgressIsReportedOnTheCallingThreadUpToTheTotal) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), r.total);
     EXPECT_LE(seen.size(), 1000u);
+}
+
+// Narrows the calling thread's CPUs (which sched_getaffinity reports for the process) and restores them.
+class NarrowedCpus {
+public:
+    explicit NarrowedCpus(int count) {
+        sched_getaffinity(0, sizeof(saved_), &saved_);
+        cpu_set_t narrowed;
+        CPU_ZERO(&narrowed);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &narrowed);
+                ++taken;
+            }
+        applied_ = sched_setaffinity(0, sizeof(narrowed), &narrowed) == 0;
+    }
+    ~NarrowedCpus() { sched_setaffinity(0, sizeof(saved_), &saved_); }
+    NarrowedCpus(const NarrowedCpus&) = delete;
+    NarrowedCpus& operator=(const NarrowedCpus&) = delete;
+    bool applied() const { return applied_; }
+
+private:
+    cpu_set_t saved_;
+    bool applied_ = false;
+};
+
+TEST(FilterRunTest, ThreadsFollowTheCpusTheProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(usableCpuCount(), static_cast<unsigned>(CPU_COUNT(&all)));
+    EXPECT_EQ(filterRunThreads(10000000), std::min(64u, static_cast<unsigned>(CPU_COUNT(&all))));
+    EXPECT_EQ(filterRunThreads(1000), 1u);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one CPU only";
+    {
+        const NarrowedCpus two(2);
+        ASSERT_TRUE(two.applied());
+        EXPECT_EQ(usableCpuCount(), 2u);
+        EXPECT_EQ(filterRunThreads(10000000), 2u);
+        // A run on fewer CPUs still keeps every bet in order.
+        const FilterRunResult r = runFilter(
+            inputFor({u"0123456789", u"0123456789", u"0123456789", u"0123456789", u"0123456789", u"01", u"0"},
+                     noConditions()));
+        EXPECT_EQ(r.kept, 200000u);
+        EXPECT_EQ(r.bets.betText(199999), QStringLiteral("9999910"));
+    }
+    EXPECT_EQ(usableCpuCount(), static_cast<unsigned>(CPU_COUNT(&all)));
 }
 
 TEST(BetListTest, BetsKeepEveryCharacterExactly) {

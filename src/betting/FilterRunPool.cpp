@@ -1,0 +1,175 @@
+#include "FilterRunPool.h"
+
+#include <algorithm>
+#include <barrier>
+#include <bit>
+#include <chrono>
+#include <new>
+#include <thread>
+
+namespace filtering {
+
+FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total)
+    : engine_(engine),
+      threads_(threads),
+      sorting_(!engine.inTextOrder()),
+      parts_(static_cast<std::size_t>(engine.taskCount())),
+      outputs_(threads),
+      representative_(parts_.size()),
+      taskOrder_(parts_.size()) {
+    // Room for a little more than the sample promises; pages that stay unused cost nothing.
+    for (WorkerOutput& o : outputs_)
+        o.singles.reserve(static_cast<std::size_t>(
+            std::min(engine.expectedKept() * 1.5 / threads + 4096.0, static_cast<double>(total))));
+    for (std::size_t t = 0; t < parts_.size(); ++t) representative_[t] = taskOrder_[t] = t;
+    if (sorting_) groupTasksByCode();
+}
+
+void FilterRunPool::groupTasksByCode() {
+    taskCodes_.resize(parts_.size());
+    for (std::size_t t = 0; t < parts_.size(); ++t) taskCodes_[t] = engine_.taskCode(t);
+    std::stable_sort(taskOrder_.begin(), taskOrder_.end(),
+                     [&](std::uint64_t a, std::uint64_t b) { return taskCodes_[a] < taskCodes_[b]; });
+    for (std::size_t i = 1; i < taskOrder_.size(); ++i)
+        if (taskCodes_[taskOrder_[i]] == taskCodes_[taskOrder_[i - 1]])
+            representative_[taskOrder_[i]] = representative_[taskOrder_[i - 1]];
+}
+
+// One pool for both phases. The calling thread works along and reports the progress between its tasks.
+bool FilterRunPool::run(const std::function<void(std::uint64_t)>& progress) {
+    std::barrier tasksDone(static_cast<std::ptrdiff_t>(threads_), [this]() noexcept { placeStretches(); });
+    const auto work = [&](std::size_t worker) {
+        runTasks(worker, worker == 0 ? progress : std::function<void(std::uint64_t)>{});
+        tasksDone.arrive_and_wait();
+        writeShare(worker);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads_; ++i) pool.emplace_back(work, i);
+    work(0);
+    for (std::thread& t : pool) t.join();
+    outputs_.clear();
+    return !outOfMemory_;
+}
+
+void FilterRunPool::runTasks(std::size_t worker, const std::function<void(std::uint64_t)>& progress) {
+    using Clock = std::chrono::steady_clock;
+    auto shownAt = Clock::now();
+    for (std::uint64_t t; !outOfMemory_ && (t = nextTask_.fetch_add(1)) < parts_.size();) {
+        if (representative_[t] != t) {
+            done_.fetch_add(engine_.betsPerTask(), std::memory_order_relaxed);  // its group's first runs
+        } else {
+            try {
+                parts_[t] = engine_.runTask(t, worker, outputs_[worker], done_);
+            } catch (const std::bad_alloc&) {
+                outOfMemory_ = true;
+            }
+        }
+        if (progress && Clock::now() - shownAt > std::chrono::milliseconds(20)) {
+            progress(done_.load(std::memory_order_relaxed));
+            shownAt = Clock::now();
+        }
+    }
+}
+
+// Every task's count is known: where each stretch of the result starts, and the result itself.
+void FilterRunPool::placeStretches() noexcept {
+    if (outOfMemory_) return;
+    foundStart_.assign(parts_.size() + 1, 0);
+    for (std::size_t t = 0; t < parts_.size(); ++t) {
+        if (representative_[t] != t) parts_[t] = parts_[representative_[t]];
+        foundStart_[t + 1] = foundStart_[t] + parts_[t].count;
+    }
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < taskOrder_.size();) {
+        std::size_t end = i + 1;
+        while (sorting_ && end < taskOrder_.size() &&
+               taskCodes_[taskOrder_[end]] == taskCodes_[taskOrder_[i]])
+            ++end;
+        const std::uint64_t rows = parts_[taskOrder_[i]].count * (end - i);
+        if (rows > 0) stretches_.push_back({start, rows, i, end - i});
+        start += rows;
+        i = end;
+    }
+    try {
+        codes_.resize(static_cast<std::size_t>(start));
+        if (sorting_) numbers_.resize(static_cast<std::size_t>(start));
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+    }
+}
+
+// The stretches that start within this worker's share of the rows.
+void FilterRunPool::writeShare(std::size_t worker) {
+    if (outOfMemory_) return;
+    const std::uint64_t rows = codes_.size();
+    const std::uint64_t from = rows * worker / threads_, to = rows * (worker + 1) / threads_;
+    auto it = std::lower_bound(stretches_.begin(), stretches_.end(), from,
+                               [](const Stretch& s, std::uint64_t at) { return s.start < at; });
+    Scratch scratch;
+    try {
+        for (; it != stretches_.end() && it->start < to; ++it) {
+            if (sorting_) {
+                writeGroup(*it, scratch);
+            } else {
+                const TaskPart& part = parts_[taskOrder_[it->firstTask]];
+                engine_.write(outputs_[part.worker], part, codes_.data() + it->start);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+    }
+}
+
+// The bets of a group in bet order. Tasks that keep every bet are listed straight in bet order.
+void FilterRunPool::writeGroup(const Stretch& stretch, Scratch& scratch) {
+    const std::uint64_t first = taskOrder_[stretch.firstTask];
+    if (parts_[first].count < engine_.betsPerTask()) return sortGroup(stretch, scratch);
+    scratch.foundStarts.clear();
+    for (std::size_t k = stretch.firstTask; k < stretch.firstTask + stretch.tasks; ++k)
+        scratch.foundStarts.push_back(foundStart_[taskOrder_[k]]);
+    engine_.writeWholeTasksInBetOrder(taskCodes_[first], scratch.foundStarts, codes_.data() + stretch.start,
+                                      numbers_.data() + stretch.start, scratch.offsets);
+}
+
+// The first task's bets sorted by code (a stable radix sort of the code below the task's positions, tagged
+// with the place in found order), then each code once per task of the group.
+void FilterRunPool::sortGroup(const Stretch& stretch, Scratch& scratch) {
+    const std::uint64_t first = taskOrder_[stretch.firstTask];
+    const TaskPart& part = parts_[first];
+    const std::size_t n = static_cast<std::size_t>(part.count);
+    const std::uint32_t groupCode = taskCodes_[first];
+    std::uint32_t* const codes = codes_.data() + stretch.start;
+    engine_.write(outputs_[part.worker], part, codes);  // found order, overwritten below
+    scratch.keyed.resize(n);
+    scratch.spare.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        scratch.keyed[i] = static_cast<std::uint64_t>(codes[i] - groupCode) << 32 | i;
+    const int keyBits = std::bit_width(engine_.codeSpanPerTask() - 1);
+    for (int shift = 32; shift < 32 + keyBits; shift += 8) {
+        std::array<std::size_t, 257> count{};
+        for (std::uint64_t k : scratch.keyed) ++count[((k >> shift) & 255u) + 1];
+        if (std::find(count.begin(), count.end(), n) != count.end()) continue;  // one bucket only
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (std::uint64_t k : scratch.keyed) scratch.spare[count[(k >> shift) & 255u]++] = k;
+        scratch.keyed.swap(scratch.spare);
+    }
+
+    std::uint32_t* to = codes;
+    std::uint32_t* numbers = numbers_.data() + stretch.start;
+    for (std::size_t i = 0; i < n;) {
+        const std::uint64_t below = scratch.keyed[i] >> 32;
+        std::size_t end = i + 1;
+        while (end < n && scratch.keyed[end] >> 32 == below) ++end;
+        const auto code = static_cast<std::uint32_t>(groupCode + below);
+        for (std::size_t k = stretch.firstTask; k < stretch.firstTask + stretch.tasks; ++k) {
+            const auto base = static_cast<std::uint32_t>(foundStart_[taskOrder_[k]] + 1);
+            for (std::size_t q = i; q < end; ++q) {
+                *to++ = code;
+                *numbers++ = base + static_cast<std::uint32_t>(scratch.keyed[q]);
+            }
+        }
+        i = end;
+    }
+}
+
+}  // namespace filtering

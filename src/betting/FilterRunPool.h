@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "FilterEngine.h"
+
+namespace filtering {
+
+// Runs an engine's tasks on a pool of threads and writes the kept bets into one result in bet order.
+//
+// Two phases: the tasks count and collect their bets, then (once every task's place is known) each thread
+// writes one contiguous share of the result, so that no two threads fault in the same pages. When found
+// order is not bet order (candidate texts out of order or with repeats), a task's bets are sorted within
+// the task, and the tasks whose first positions hold the same characters are interleaved: they keep the
+// same bets, so only the first of them is run at all. The running numbers are written with the bets;
+// nothing of the size of the result is allocated besides the codes and the running numbers.
+class FilterRunPool {
+public:
+    FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total);
+    FilterRunPool(const FilterRunPool&) = delete;
+    FilterRunPool& operator=(const FilterRunPool&) = delete;
+
+    // progress(done) is called on the calling thread between its tasks, at most every 20 ms; it may be
+    // empty. False when memory ran out.
+    bool run(const std::function<void(std::uint64_t done)>& progress);
+
+    BetCodes takeCodes() { return std::move(codes_); }
+    // Empty when found order is bet order.
+    BetCodes takeRunningNumbers() { return std::move(numbers_); }
+
+private:
+    // A stretch of the result: one task's bets, or those of all tasks of one group.
+    struct Stretch {
+        std::uint64_t start = 0;
+        std::uint64_t rows = 0;
+        std::size_t firstTask = 0;  // into taskOrder_
+        std::size_t tasks = 0;
+    };
+    struct Scratch {
+        std::vector<std::uint64_t> keyed, spare;
+        std::vector<std::uint64_t> foundStarts;
+        std::array<std::vector<std::uint64_t>, kPositions + 1> offsets;
+    };
+
+    void runTasks(std::size_t worker, const std::function<void(std::uint64_t)>& progress);
+    void placeStretches() noexcept;
+    void writeShare(std::size_t worker);
+    void writeGroup(const Stretch& stretch, Scratch& scratch);
+    void sortGroup(const Stretch& stretch, Scratch& scratch);
+    void groupTasksByCode();
+
+    const Engine& engine_;
+    const unsigned threads_;
+    const bool sorting_;
+
+    std::vector<TaskPart> parts_;
+    std::vector<WorkerOutput> outputs_;
+    std::vector<std::uint64_t> representative_;  // per task: the first task of equal code
+    std::vector<std::uint64_t> taskOrder_;       // tasks by code, then by task
+    std::vector<std::uint32_t> taskCodes_;
+    std::vector<std::uint64_t> foundStart_;  // per task: its first bet's place in found order
+    std::vector<Stretch> stretches_;         // by start
+
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<std::uint64_t> nextTask_{0};
+    std::atomic<bool> outOfMemory_{false};
+    BetCodes codes_;
+    BetCodes numbers_;
+};
+
+}  // namespace filtering
