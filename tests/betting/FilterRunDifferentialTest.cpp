@@ -39,7 +39,54 @@ public:
         return input;
     }
 
+    // One or two positions with more than 16 different characters (codes are then no longer nibbles),
+    // the others short; every bound row and the exclusion row ticked.
+    FilterRunInput makeWide() {
+        FilterRunInput input = make(3);
+        const int wide = uniform(0, 6);
+        const bool two = chance(0.25);
+        for (int p = 0; p < 7; ++p) {
+            if (p == wide) {
+                input.positions[p] = wideText();
+            } else if (two && p == (wide + 3) % 7) {
+                input.positions[p] = wideText().left(17);
+            } else if (two) {
+                input.positions[p] = input.positions[p].left(1);
+            }
+        }
+        input.latestDraw = latestDraw();
+        FilterSettings& s = input.settings;
+        for (const FilterRowInfo& info : filterRowInfos()) {
+            if (info.kind != FilterRowKind::Bounds) continue;
+            FilterCondition& c = s[info.row];
+            c.enabled = true;
+            c.minimum = chance(0.85) ? QString::number(info.offeredFirst) : boundText(info, false);
+            c.maximum = chance(0.85) ? QString::number(info.offeredLast) : boundText(info, true);
+        }
+        s[FilterRow::DrawnNumberExclusion].enabled = true;
+        s.setExclusionIssues(QStringLiteral("1"), QString::number(uniform(10, 30)));
+        draws_ = drawsFor(input);
+        input.drawnNumbersInRange = [draws = draws_](std::int64_t lowest, std::int64_t highest) {
+            std::vector<QString> numbers;
+            for (const auto& [issue, number] : draws)
+                if (issue >= lowest && issue <= highest) numbers.push_back(number);
+            return numbers;
+        };
+        return input;
+    }
+
 private:
+    // 17 to 30 different characters (digits, typed ones and Chinese), in any order, sometimes one twice.
+    QString wideText() {
+        std::u16string pool = u"0123456789" + kTyped;
+        for (char16_t c = u'\u4E00'; pool.size() < 40; ++c) pool.push_back(c);
+        std::shuffle(pool.begin(), pool.end(), rng_);
+        std::u16string text = pool.substr(0, static_cast<std::size_t>(uniform(17, 30)));
+        if (chance(0.3)) text.push_back(text[static_cast<std::size_t>(uniform(0, int(text.size()) - 1))]);
+        if (chance(0.5)) std::sort(text.begin(), text.end());
+        return QString::fromStdU16String(text);
+    }
+
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
@@ -144,6 +191,23 @@ TEST(FilterRunDifferentialTest, SmallConfigurationsMatchTheBetByBetEvaluation) {
     EXPECT_GT(nonTrivial, 600);  // the configurations must not collapse to "all" or "nothing"
 }
 
+TEST(FilterRunDifferentialTest, AlphabetsBeyondSixteenCharactersWithEveryBoundAndTheExclusionRow) {
+    int nonTrivial = 0, excluding = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE(seed);
+        const FilterRunInput input = RandomConfiguration(seed).makeWide();
+        const FilterRunResult literal = runFilterBetByBet(input);
+        expectSameRun(runFilter(input), literal);
+        if (literal.kept > 0 && literal.kept < literal.total) ++nonTrivial;
+        FilterRunInput without = input;
+        without.settings[FilterRow::DrawnNumberExclusion].enabled = false;
+        if (runFilterBetByBet(without).kept > literal.kept) ++excluding;
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(nonTrivial, 120);
+    EXPECT_GT(excluding, 80);  // the drawn numbers of the range must drop bets in many configurations
+}
+
 TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
     int nonTrivial = 0;
     for (unsigned seed = 1001; seed <= 1012; ++seed) {
@@ -156,6 +220,37 @@ TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
         if (HasFatalFailure()) return;
     }
     EXPECT_GE(nonTrivial, 4);
+}
+
+// Ten million bets of candidates out of order or repeated: the rows are written in bet order straight from
+// the enumeration, the running numbers from the places in found order.
+TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
+    const std::vector<std::array<const char16_t*, 7>> cases = {
+        {u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"9876543210",
+         u"9876543210"},
+        {u"5550123498", u"3210987654", u"0123456789", u"9988776655", u"0123456789", u"7777777777",
+         u"1032547698"},
+    };
+    for (const auto& texts : cases) {
+        const bool filtered = texts[0] != cases.front()[0];
+        {
+            FilterRunInput input = inputFor(texts, noConditions());
+            if (filtered) {
+                input.latestDraw = QStringLiteral("2381150");
+                input.settings[FilterRow::DigitSum] = {true, "25", "40"};
+                input.settings[FilterRow::NewCount] = {true, "2", "6"};
+                input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
+                input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
+                input.drawnNumbersInRange = [](std::int64_t, std::int64_t) {
+                    return std::vector<QString>{QStringLiteral("9999999"), QStringLiteral("5397776"),
+                                                QStringLiteral("0000000")};
+                };
+            }
+            SCOPED_TRACE(QString::fromUtf16(texts[0]).toStdString() + (filtered ? " filtered" : ""));
+            expectSameRun(runFilter(input), runFilterBetByBet(input));
+            if (HasFatalFailure()) return;
+        }
+    }
 }
 
 }  // namespace
