@@ -54,6 +54,43 @@ std::uint32_t bit(FilterRow row) {
     return 1u << filterRowNumber(row);
 }
 
+// How the engine computes each bound row that is a sum of a term per position, of a term per neighbour
+// pair, or the longest run of a class. The other rows have code of their own.
+struct RowTermEntry {
+    FilterRow row;
+    RowTerm term;
+};
+constexpr RowTermEntry kRowTerms[] = {
+    {FilterRow::OddCount, {TermKind::Additive, AOdd}},
+    {FilterRow::DigitSum, {TermKind::Additive, ASum}},
+    {FilterRow::PrimeCount, {TermKind::Additive, APrime}},
+    {FilterRow::SmallCount, {TermKind::Additive, ASmall}},
+    {FilterRow::ConsecutiveCount, {TermKind::Pair, PConsecutive}},
+    {FilterRow::NewCount, {TermKind::Additive, ANew, SumValue::LatestLengthLessSum}},
+    {FilterRow::IsolatedCount, {TermKind::Additive, AIsolated, SumValue::PositionsLessSum}},
+    {FilterRow::LeftDiagonalCount, {TermKind::Additive, ALeft}},
+    {FilterRow::RightDiagonalCount, {TermKind::Additive, ARight}},
+    {FilterRow::DiagonalCount, {TermKind::Additive, ADiagonal}},
+    {FilterRow::OmissionTotal, {TermKind::Additive, AOmission}},
+    {FilterRow::LongestOddRun, {TermKind::Run, ROdd}},
+    {FilterRow::LongestEvenRun, {TermKind::Run, REven}},
+    {FilterRow::LongestPrimeRun, {TermKind::Run, RPrime}},
+    {FilterRow::LongestBigRun, {TermKind::Run, RBig}},
+    {FilterRow::LongestSmallRun, {TermKind::Run, RSmall}},
+    {FilterRow::NeighbourGapSum, {TermKind::Pair, PGap}},
+    {FilterRow::BreakPoints, {TermKind::Pair, PBreak}},
+};
+
+constexpr std::array<RowTerm, FilterRowCount + 1> kTermOfRow = [] {
+    std::array<RowTerm, FilterRowCount + 1> terms{};
+    for (const RowTermEntry& entry : kRowTerms) terms[static_cast<std::size_t>(entry.row)] = entry.term;
+    return terms;
+}();
+
+RowTerm termOf(FilterRow row) {
+    return kTermOfRow[static_cast<std::size_t>(row)];
+}
+
 }  // namespace
 
 Engine::Engine(const FilterRunInput& input) {
@@ -264,15 +301,15 @@ void Engine::buildSuffixTables() {
                 can = can || inRunClass(k, c);
                 must = must && inRunClass(k, c);
             }
-            canCont_[d][k] = can ? canCont_[d + 1][k] + 1 : 0;
-            mustCont_[d][k] = must ? mustCont_[d + 1][k] + 1 : 0;
-            canWithin_[d][k] = std::max(canWithin_[d + 1][k], canCont_[d][k]);
-            mustWithin_[d][k] = std::max(mustWithin_[d + 1][k], mustCont_[d][k]);
+            canContinue_[d][k] = can ? canContinue_[d + 1][k] + 1 : 0;
+            mustContinue_[d][k] = must ? mustContinue_[d + 1][k] + 1 : 0;
+            canRunWithin_[d][k] = std::max(canRunWithin_[d + 1][k], canContinue_[d][k]);
+            mustRunWithin_[d][k] = std::max(mustRunWithin_[d + 1][k], mustContinue_[d][k]);
         }
         repeatWithin_[d] = repeatWithin_[d + 1];
         for (int digit = 0; digit < kNoDigit; ++digit) {
-            repeatCont_[d][digit] = pos.hasClass[digit] ? repeatCont_[d + 1][digit] + 1 : 0;
-            repeatWithin_[d] = std::max(repeatWithin_[d], repeatCont_[d][digit]);
+            repeatContinue_[d][digit] = pos.hasClass[digit] ? repeatContinue_[d + 1][digit] + 1 : 0;
+            repeatWithin_[d] = std::max(repeatWithin_[d], repeatContinue_[d][digit]);
         }
         const char16_t first = pos.symbols.front().ch, last = pos.symbols.back().ch;
         const bool end = d == kPositions - 1;
@@ -343,87 +380,42 @@ void Engine::extend(const State& s, const Symbol& y, State& t) const {
 
 // The least and greatest value a row's indicator can take in the subtree of a node at depth d.
 void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const {
-    const auto additive = [&](Additive a) {
-        lo = s.add[a] + addMin_[d][a];
-        hi = s.add[a] + addMax_[d][a];
-    };
-    const auto pair = [&](Pair k) {
-        lo = s.pair[k] + pairMin_[d][s.lastCls][k];
-        hi = s.pair[k] + pairMax_[d][s.lastCls][k];
-    };
-    const auto run = [&](RunClass k) {
-        lo = std::max<int>({s.runMax[k], s.runCur[k] + mustCont_[d][k], mustWithin_[d][k]});
-        hi = std::max<int>({s.runMax[k], s.runCur[k] + canCont_[d][k], canWithin_[d][k]});
-    };
-    const int rest = kPositions - d;
-    switch (row) {
-        case FilterRow::OddCount:
-            return additive(AOdd);
-        case FilterRow::DigitSum:
-            return additive(ASum);
-        case FilterRow::PrimeCount:
-            return additive(APrime);
-        case FilterRow::SmallCount:
-            return additive(ASmall);
-        case FilterRow::ConsecutiveCount:
-            return pair(PConsecutive);
-        case FilterRow::NewCount:  // the latest draw's length less the positions found in it, at least 0
-            additive(ANew);
-            std::tie(lo, hi) = std::pair(std::max(0, latestLength_ - hi), std::max(0, latestLength_ - lo));
+    const RowTerm term = termOf(row);
+    switch (term.kind) {
+        case TermKind::Additive:
+            lo = s.add[term.index] + addMin_[d][term.index];
+            hi = s.add[term.index] + addMax_[d][term.index];
+            if (term.value == SumValue::LatestLengthLessSum)  // at least 0
+                std::tie(lo, hi) =
+                    std::pair(std::max(0, latestLength_ - hi), std::max(0, latestLength_ - lo));
+            if (term.value == SumValue::PositionsLessSum)
+                std::tie(lo, hi) = std::pair(kPositions - hi, kPositions - lo);
             return;
-        case FilterRow::IsolatedCount:
-            additive(AIsolated);
-            std::tie(lo, hi) = std::pair(kPositions - hi, kPositions - lo);
+        case TermKind::Pair:
+            lo = s.pair[term.index] + pairMin_[d][s.lastCls][term.index];
+            hi = s.pair[term.index] + pairMax_[d][s.lastCls][term.index];
             return;
-        case FilterRow::LeftDiagonalCount:
-            return additive(ALeft);
-        case FilterRow::RightDiagonalCount:
-            return additive(ARight);
-        case FilterRow::DiagonalCount:
-            return additive(ADiagonal);
-        case FilterRow::Span: {
-            // The span reads the largest and smallest character; either being no digit gives no value (0).
-            const char16_t maxLo = d == kPositions ? s.maxCh
-                                   : d == 0        ? maxOfMin_[d]
-                                                   : std::max(s.maxCh, maxOfMin_[d]);
-            const char16_t maxHi = d == kPositions ? s.maxCh
-                                   : d == 0        ? maxOfMax_[d]
-                                                   : std::max(s.maxCh, maxOfMax_[d]);
-            const char16_t minLo = d == kPositions ? s.minCh
-                                   : d == 0        ? minOfMin_[d]
-                                                   : std::min(s.minCh, minOfMin_[d]);
-            const char16_t minHi = d == kPositions ? s.minCh
-                                   : d == 0        ? minOfMax_[d]
-                                                   : std::min(s.minCh, minOfMax_[d]);
-            const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-            if (maxLo == maxHi && minLo == minHi) {
-                lo = hi = digit(maxLo) && digit(minLo) ? maxLo - minLo : 0;
-            } else if (digit(maxLo) && digit(maxHi) && digit(minLo) && digit(minHi)) {
-                lo = std::max(0, maxLo - minHi);
-                hi = maxHi - minLo;
-            } else {
-                lo = 0;
-                hi = 9;
-            }
+        case TermKind::Run: {
+            const int k = term.index;
+            lo = std::max<int>({s.runMax[k], s.runCur[k] + mustContinue_[d][k], mustRunWithin_[d][k]});
+            hi = std::max<int>({s.runMax[k], s.runCur[k] + canContinue_[d][k], canRunWithin_[d][k]});
             return;
         }
-        case FilterRow::OmissionTotal:
-            return additive(AOmission);
+        case TermKind::Own:
+            return ownRange(row, s, d, lo, hi);
+    }
+}
+
+void Engine::ownRange(FilterRow row, const State& s, int d, int& lo, int& hi) const {
+    const int rest = kPositions - d;
+    switch (row) {
+        case FilterRow::Span:
+            return spanRange(s, d, lo, hi);
         case FilterRow::LongestRepeat:
             lo = s.repMax;
-            hi = std::max<int>({s.repMax, s.lastCls < kNoDigit ? s.repCur + repeatCont_[d][s.lastCls] : 0,
+            hi = std::max<int>({s.repMax, s.lastCls < kNoDigit ? s.repCur + repeatContinue_[d][s.lastCls] : 0,
                                 repeatWithin_[d]});
             return;
-        case FilterRow::LongestOddRun:
-            return run(ROdd);
-        case FilterRow::LongestEvenRun:
-            return run(REven);
-        case FilterRow::LongestPrimeRun:
-            return run(RPrime);
-        case FilterRow::LongestBigRun:
-            return run(RBig);
-        case FilterRow::LongestSmallRun:
-            return run(RSmall);
         case FilterRow::RepeatedDigits: {
             const int twice = std::popcount(s.twice);
             const int once = std::popcount(static_cast<unsigned>(s.once & ~s.twice));
@@ -432,8 +424,9 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
             hi = std::min(10, twice + promoted + (rest - promoted) / 2);
             return;
         }
-        case FilterRow::SumLastDigit: {
-            additive(ASum);
+        case FilterRow::SumLastDigit:
+            lo = s.add[ASum] + addMin_[d][ASum];
+            hi = s.add[ASum] + addMax_[d][ASum];
             if (hi - lo >= 10 || lo % 10 > hi % 10) {
                 lo = 0;
                 hi = 9;
@@ -442,11 +435,6 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
                 hi %= 10;
             }
             return;
-        }
-        case FilterRow::NeighbourGapSum:
-            return pair(PGap);
-        case FilterRow::BreakPoints:
-            return pair(PBreak);
         case FilterRow::AcValue: {
             const int known = std::popcount(s.diffs);
             lo = known;
@@ -456,6 +444,32 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
         default:
             lo = hi = 0;
             return;
+    }
+}
+
+// The span reads the largest and smallest character; either being no digit gives no value (0).
+void Engine::spanRange(const State& s, int d, int& lo, int& hi) const {
+    const char16_t maxLo = d == kPositions ? s.maxCh
+                           : d == 0        ? maxOfMin_[d]
+                                           : std::max(s.maxCh, maxOfMin_[d]);
+    const char16_t maxHi = d == kPositions ? s.maxCh
+                           : d == 0        ? maxOfMax_[d]
+                                           : std::max(s.maxCh, maxOfMax_[d]);
+    const char16_t minLo = d == kPositions ? s.minCh
+                           : d == 0        ? minOfMin_[d]
+                                           : std::min(s.minCh, minOfMin_[d]);
+    const char16_t minHi = d == kPositions ? s.minCh
+                           : d == 0        ? minOfMax_[d]
+                                           : std::min(s.minCh, minOfMax_[d]);
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (maxLo == maxHi && minLo == minHi) {
+        lo = hi = digit(maxLo) && digit(minLo) ? maxLo - minLo : 0;
+    } else if (digit(maxLo) && digit(maxHi) && digit(minLo) && digit(minHi)) {
+        lo = std::max(0, maxLo - minHi);
+        hi = maxHi - minLo;
+    } else {
+        lo = 0;
+        hi = 9;
     }
 }
 
@@ -487,16 +501,16 @@ Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const 
     return open == 0 ? Verdict::Settled : Verdict::Open;
 }
 
-// The excluded codes within the subtree of t, a node at depth d: a sub-range of the parent's.
-void Engine::narrow(std::uint32_t code, int d, std::size_t& eb, std::size_t& ee) const {
-    if (eb == ee) return;
-    const auto first = excluded_.begin() + static_cast<std::ptrdiff_t>(eb);
-    const auto last = excluded_.begin() + static_cast<std::ptrdiff_t>(ee);
+// The excluded codes within the subtree of a node at depth d: a part of those within its parent's.
+ExcludedStretch Engine::excludedBelow(ExcludedStretch parent, std::uint32_t code, int d) const {
+    if (parent.empty()) return parent;
+    const auto first = excluded_.begin() + static_cast<std::ptrdiff_t>(parent.begin);
+    const auto last = excluded_.begin() + static_cast<std::ptrdiff_t>(parent.end);
     const auto from = std::lower_bound(first, last, code);
     const auto to = std::lower_bound(from, last, static_cast<std::uint64_t>(code) + codeSpan_[d],
                                      [](std::uint32_t a, std::uint64_t b) { return a < b; });
-    eb = static_cast<std::size_t>(from - excluded_.begin());
-    ee = static_cast<std::size_t>(to - excluded_.begin());
+    return {static_cast<std::size_t>(from - excluded_.begin()),
+            static_cast<std::size_t>(to - excluded_.begin())};
 }
 
 void Engine::keepSubtree(int d, std::uint32_t base, Sink& out) const {
@@ -539,7 +553,8 @@ void Engine::buildBetOrderTail() {
     const std::vector<std::uint32_t>& found = tail_[static_cast<std::size_t>(betOrderTailDepth_)];
     std::vector<std::uint32_t> order(found.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return found[a] < found[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return found[a] < found[b]; });
     betOrderTailCodes_.clear();
     betOrderTailPlaces_ = order;
     betOrderTailRunEnds_.clear();
@@ -553,9 +568,9 @@ void Engine::buildBetOrderTail() {
 // In bet order, the bets of one code are next to each other in found order; found order takes the text
 // indices position by position, so a bet's place is the sum of its text index times the bets below, per
 // position. offsets[d] holds the found places of the nodes of one code at depth d, ascending.
-void Engine::writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts,
-                                       std::uint32_t* codes, std::uint32_t* numbers,
-                                       std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const {
+void Engine::writeWholeTasksInBetOrder(
+    std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts, std::uint32_t* codes,
+    std::uint32_t* numbers, std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const {
     const auto writeTail = [&](std::uint32_t code, const std::vector<std::uint64_t>& from) {
         const std::size_t n = betOrderTailCodes_.size();
         if (from.size() == 1) {
@@ -596,87 +611,86 @@ void Engine::writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector
     visitPosition(visitPosition, splitDepth_, taskCode);
 }
 
-void Engine::visit(int d, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+void Engine::visit(int d, const State& s, std::uint32_t open, ExcludedStretch excluded, Sink& out,
                    Progress& progress) const {
-    if (open == 0) return visitSettled(d, s.code, eb, ee, out, progress);
-    if (d == block_.depth && block_.usable) return visitBlock(s, open, eb, ee, out, progress);
+    if (open == 0) return visitSettled(d, s.code, excluded, out, progress);
+    if (d == block_.depth && block_.usable) return visitBlock(s, open, excluded, out, progress);
     const Position& pos = positions_[d];
-    const std::uint64_t below = subtreeSize_[d + 1];
+    const std::uint64_t betsBelow = subtreeSize_[d + 1];
     for (std::uint32_t symbol : pos.symbolOf) {
         State t;
         extend(s, pos.symbols[symbol], t);
         std::uint32_t rows = open;
         if (judge(t, d + 1, rows) == Verdict::Fail) {
-            progress.add(below);
+            progress.add(betsBelow);
             continue;
         }
-        std::size_t b = eb, e = ee;
-        narrow(t.code, d + 1, b, e);
-        if (rows == 0 && b == e) {
+        const ExcludedStretch below = excludedBelow(excluded, t.code, d + 1);
+        if (rows == 0 && below.empty()) {
             keepSubtree(d + 1, t.code, out);
-            progress.add(below);
+            progress.add(betsBelow);
         } else if (d + 1 == kPositions) {
             progress.add(1);  // a leaf with an open range is a drawn number of the range: dropped
         } else {
-            visit(d + 1, t, rows, b, e, out, progress);
+            visit(d + 1, t, rows, below, out, progress);
         }
     }
 }
 
 // Every row settled: only the drawn numbers of the range still drop bets, so only the codes matter.
-void Engine::visitSettled(int d, std::uint32_t code, std::size_t eb, std::size_t ee, Sink& out,
+void Engine::visitSettled(int d, std::uint32_t code, ExcludedStretch excluded, Sink& out,
                           Progress& progress) const {
     if (d == block_.depth && block_.usable) {
         State s;
         s.code = code;
-        return visitBlock(s, 0, eb, ee, out, progress);
+        return visitBlock(s, 0, excluded, out, progress);
     }
     const Position& pos = positions_[d];
-    const std::uint64_t below = subtreeSize_[d + 1];
+    const std::uint64_t betsBelow = subtreeSize_[d + 1];
     for (std::uint32_t symbol : pos.symbolOf) {
         const std::uint32_t child = code + pos.symbols[symbol].code;
-        std::size_t b = eb, e = ee;
-        narrow(child, d + 1, b, e);
-        if (b == e) {
+        const ExcludedStretch below = excludedBelow(excluded, child, d + 1);
+        if (below.empty()) {
             keepSubtree(d + 1, child, out);
-            progress.add(below);
+            progress.add(betsBelow);
         } else if (d + 1 == kPositions) {
             progress.add(1);  // a drawn number of the range
         } else {
-            visitSettled(d + 1, child, b, e, out, progress);
+            visitSettled(d + 1, child, below, out, progress);
         }
     }
 }
 
 // A node at the block's depth: every open row becomes the set of combinations below it that pass it.
-void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+void Engine::visitBlock(const State& s, std::uint32_t open, ExcludedStretch excluded, Sink& out,
                         Progress& progress) const {
-    const Block& B = block_;
-    progress.add(subtreeSize_[B.depth]);
-    Mask keep = B.all;
+    const Block& block = block_;
+    progress.add(subtreeSize_[block.depth]);
+    Mask keep = block.all;
     for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
         keep &= passing(std::countr_zero(rows), s);
     const auto excludedCombo = [&](std::size_t i) {
         std::uint64_t offset = excluded_[i] - s.code;  // its code digits within the block
         std::size_t combo = 0;
-        for (int q = B.depth; q < kPositions; ++q) {
+        for (int q = block.depth; q < kPositions; ++q) {
             combo = combo * positions_[q].symbols.size() + offset / codeSpan_[q + 1];
             offset %= codeSpan_[q + 1];
         }
         return static_cast<std::uint32_t>(combo);
     };
-    Mask withoutExcluded = B.all;
-    for (std::size_t i = eb; i < ee; ++i) withoutExcluded.reset(excludedCombo(i));
+    Mask withoutExcluded = block.all;
+    for (std::size_t i = excluded.begin; i < excluded.end; ++i) withoutExcluded.reset(excludedCombo(i));
     keep &= withoutExcluded;
     if (keep.none()) return;
-    if (keep == B.all) return keepSubtree(B.depth, s.code, out);
-    if (B.inSymbolOrder && eb < ee && keep == withoutExcluded) {
+    if (keep == block.all) return keepSubtree(block.depth, s.code, out);
+    if (block.inSymbolOrder && !excluded.empty() && keep == withoutExcluded) {
         // Only drawn numbers dropped: the stretches between them, listed later like whole subtrees.
         std::uint32_t from = 0;
-        for (std::size_t i = eb; i <= ee; ++i) {
-            const std::uint32_t to = i < ee ? excludedCombo(i) : static_cast<std::uint32_t>(B.combos.size());
+        for (std::size_t i = excluded.begin; i <= excluded.end; ++i) {
+            const std::uint32_t to =
+                i < excluded.end ? excludedCombo(i) : static_cast<std::uint32_t>(block.combos.size());
             if (to > from) {
-                out.out.segments.push_back({s.code, B.depth, from, to});
+                out.out.segments.push_back({s.code, block.depth, from, to});
                 out.count += to - from;
             }
             from = to + 1;
@@ -687,19 +701,19 @@ void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std:
     // The kept combinations in enumeration order, straight into the worker's single bets.
     Codes& singles = out.out.singles;
     const std::size_t start = singles.size();
-    if (B.inSymbolOrder) {
+    if (block.inSymbolOrder) {
         std::size_t kept = 0;
         for (std::uint64_t word : keep.w) kept += static_cast<std::size_t>(std::popcount(word));
         singles.resize(start + kept);
         std::uint32_t* to = singles.data() + start;
         for (std::size_t i = 0; i < kMaskWords; ++i)
             for (std::uint64_t word = keep.w[i]; word != 0; word &= word - 1)
-                *to++ = s.code + B.combos[i * 64 + static_cast<std::size_t>(std::countr_zero(word))].code;
+                *to++ = s.code + block.combos[i * 64 + static_cast<std::size_t>(std::countr_zero(word))].code;
     } else {
-        singles.resize(start + B.textOrder.size());
+        singles.resize(start + block.textOrder.size());
         std::uint32_t* to = singles.data() + start;
-        for (std::uint16_t combo : B.textOrder) {
-            *to = s.code + B.combos[combo].code;
+        for (std::uint16_t combo : block.textOrder) {
+            *to = s.code + block.combos[combo].code;
             to += keep.test(combo);
         }
         singles.resize(static_cast<std::size_t>(to - singles.data()));
@@ -712,87 +726,71 @@ void Engine::visitBlock(const State& s, std::uint32_t open, std::size_t eb, std:
     out.count += kept;
 }
 
+// The block's combinations below a node that pass the row of a rank.
 Mask Engine::passing(int rank, const State& s) const {
-    const Block& B = block_;
     const FilterRow row = rowAtRank_[static_cast<std::size_t>(rank)];
     const int n = filterRowNumber(row);
-    const auto upTo = [&](const std::vector<Mask>& table, int least, int v) -> Mask {
-        const int i = v - least;
-        if (i < 0) return Mask{};
-        return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : B.all;
-    };
-    const auto additive = [&](Additive a) {
-        return upTo(B.addAtMost[a], B.addLeast[a], sumHi_[a] - s.add[a])
-            .without(upTo(B.addAtMost[a], B.addLeast[a], sumLo_[a] - s.add[a] - 1));
-    };
-    const auto pair = [&](Pair k) {
-        const auto& table = B.pairAtMost[k][s.lastCls];
-        const int least = B.pairLeast[k][s.lastCls];
-        return upTo(table, least, hi_[n] - s.pair[k]).without(upTo(table, least, lo_[n] - s.pair[k] - 1));
-    };
-    const auto run = [&](RunClass k) {
-        return B.byRun[static_cast<std::size_t>(n)][Block::runIndex(s.runCur[k], s.runMax[k])];
-    };
-    const auto byCombo = [&](auto&& value) {  // combination by combination
-        Mask m;
-        for (std::size_t i = 0; i < B.combos.size(); ++i) {
-            const int v = value(B.combos[i]);
-            if (v >= lo_[n] && v <= hi_[n]) m.set(i);
+    const RowTerm term = termOf(row);
+    switch (term.kind) {
+        case TermKind::Additive: {
+            const auto& table = block_.addAtMost[term.index];
+            const int least = block_.addLeast[term.index];
+            const int sum = s.add[term.index];
+            return upTo(table, least, sumHi_[term.index] - sum)
+                .without(upTo(table, least, sumLo_[term.index] - sum - 1));
         }
-        return m;
-    };
+        case TermKind::Pair: {
+            const auto& table = block_.pairAtMost[term.index][s.lastCls];
+            const int least = block_.pairLeast[term.index][s.lastCls];
+            const int sum = s.pair[term.index];
+            return upTo(table, least, hi_[n] - sum).without(upTo(table, least, lo_[n] - sum - 1));
+        }
+        case TermKind::Run:
+            return block_.byRun[static_cast<std::size_t>(n)]
+                               [Block::runIndex(s.runCur[term.index], s.runMax[term.index])];
+        case TermKind::Own:
+            return ownPassing(row, s);
+    }
+    return block_.all;
+}
+
+// The combinations whose term is at most v, from a table of at-most sets that starts at least.
+Mask Engine::upTo(const std::vector<Mask>& table, int least, int v) const {
+    const int i = v - least;
+    if (i < 0) return Mask{};
+    return static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : block_.all;
+}
+
+// Combination by combination: those whose value of the row lies within its bounds.
+template <class Value>
+Mask Engine::combosWithin(FilterRow row, Value&& value) const {
+    Mask m;
+    for (std::size_t i = 0; i < block_.combos.size(); ++i)
+        if (inBounds(row, value(block_.combos[i]))) m.set(i);
+    return m;
+}
+
+Mask Engine::ownPassing(FilterRow row, const State& s) const {
     switch (row) {
         case FilterRow::DigitSumParity:
-            return B.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
+            return block_.parityPasses[static_cast<std::size_t>(s.add[ASum] & 1)];
         case FilterRow::BankerDigits:
-            return B.bankerPasses[s.banker];
-        case FilterRow::OddCount:
-            return additive(AOdd);
-        case FilterRow::DigitSum:
-            return additive(ASum);
-        case FilterRow::PrimeCount:
-            return additive(APrime);
-        case FilterRow::SmallCount:
-            return additive(ASmall);
-        case FilterRow::ConsecutiveCount:
-            return pair(PConsecutive);
-        case FilterRow::NewCount:
-            return additive(ANew);
-        case FilterRow::IsolatedCount:
-            return additive(AIsolated);
-        case FilterRow::LeftDiagonalCount:
-            return additive(ALeft);
-        case FilterRow::RightDiagonalCount:
-            return additive(ARight);
-        case FilterRow::DiagonalCount:
-            return additive(ADiagonal);
-        case FilterRow::OmissionTotal:
-            return additive(AOmission);
+            return block_.bankerPasses[s.banker];
         case FilterRow::Span: {
             const int high = classOf(s.maxCh), low = classOf(s.minCh);
             if (high < kNoDigit && low < kNoDigit)
-                return B.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
-            return byCombo([&](const Combo& k) {
+                return block_.spanPasses[static_cast<std::size_t>(high)][static_cast<std::size_t>(low)];
+            return combosWithin(row, [&](const Combo& k) {
                 const char16_t hi = std::max(s.maxCh, k.maxCh), lo = std::min(s.minCh, k.minCh);
                 return classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0;
             });
         }
         case FilterRow::LongestRepeat:
-            return B.byRepeat[Block::repeatIndex(s.lastCls, s.repCur, s.repMax)];
-        case FilterRow::LongestOddRun:
-            return run(ROdd);
-        case FilterRow::LongestEvenRun:
-            return run(REven);
-        case FilterRow::LongestPrimeRun:
-            return run(RPrime);
-        case FilterRow::LongestBigRun:
-            return run(RBig);
-        case FilterRow::LongestSmallRun:
-            return run(RSmall);
+            return block_.byRepeat[Block::repeatIndex(s.lastCls, s.repCur, s.repMax)];
         case FilterRow::RepeatedDigits:
-            return byCombo([&](const Combo& k) {
+            return combosWithin(row, [&](const Combo& k) {
                 std::uint16_t once = s.once, twice = s.twice;
-                for (int q = 0; q < B.size; ++q) {
+                for (int q = 0; q < block_.size; ++q) {
                     if (k.cls[q] == kNoDigit) continue;
                     const auto b = static_cast<std::uint16_t>(1u << k.cls[q]);
                     twice |= once & b;
@@ -801,15 +799,11 @@ Mask Engine::passing(int rank, const State& s) const {
                 return std::popcount(twice);
             });
         case FilterRow::SumLastDigit:
-            return B.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
-        case FilterRow::NeighbourGapSum:
-            return pair(PGap);
-        case FilterRow::BreakPoints:
-            return pair(PBreak);
+            return block_.sumLastDigitPasses[static_cast<std::size_t>(s.add[ASum] % 10)];
         case FilterRow::AcValue:
-            return byCombo([&](const Combo& k) {
+            return combosWithin(row, [&](const Combo& k) {
                 std::uint16_t seen = s.seen, diffs = s.diffs;
-                for (int q = 0; q < B.size; ++q) {
+                for (int q = 0; q < block_.size; ++q) {
                     if (k.cls[q] == kNoDigit) continue;
                     diffs |= diffTable_[static_cast<std::size_t>(k.cls[q] * 1024 + seen)];
                     seen |= static_cast<std::uint16_t>(1u << k.cls[q]);
@@ -817,7 +811,7 @@ Mask Engine::passing(int rank, const State& s) const {
                 return std::popcount(diffs);
             });
         default:
-            return B.all;
+            return block_.all;
     }
 }
 
@@ -858,50 +852,94 @@ void Engine::orderRowsBySelectivity() {
     rankedRows_ = ranked;
 }
 
+bool Engine::inBounds(FilterRow row, int v) const {
+    return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
+}
+
+// Rows the root leaves open: only those need tables.
+bool Engine::openAtRoot(FilterRow row) const {
+    return ((rootOpen_ >> rankOf(row)) & 1) != 0;
+}
+
+template <class Test>
+Mask Engine::combosWhere(Test&& test) const {
+    Mask m;
+    for (std::size_t i = 0; i < block_.combos.size(); ++i)
+        if (test(block_.combos[i])) m.set(i);
+    return m;
+}
+
+// Tables of the combinations whose term is at most v, for every v from the least term on.
+template <class Term>
+std::vector<Mask> Engine::atMostTables(Term&& term, int& least) const {
+    int lo = INT32_MAX, hi = INT32_MIN;
+    for (const Combo& k : block_.combos) {
+        lo = std::min(lo, term(k));
+        hi = std::max(hi, term(k));
+    }
+    least = lo;
+    std::vector<Mask> table(static_cast<std::size_t>(hi - lo + 1));
+    for (std::size_t i = 0; i < block_.combos.size(); ++i)
+        table[static_cast<std::size_t>(term(block_.combos[i]) - lo)].set(i);
+    for (std::size_t v = 1; v < table.size(); ++v) table[v] |= table[v - 1];
+    return table;
+}
+
 void Engine::buildBlock() {
-    // The additive rows as ranges of their sums.
-    const std::pair<FilterRow, Additive> additiveRows[] = {
-        {FilterRow::OddCount, AOdd},           {FilterRow::DigitSum, ASum},
-        {FilterRow::PrimeCount, APrime},       {FilterRow::SmallCount, ASmall},
-        {FilterRow::NewCount, ANew},           {FilterRow::IsolatedCount, AIsolated},
-        {FilterRow::LeftDiagonalCount, ALeft}, {FilterRow::RightDiagonalCount, ARight},
-        {FilterRow::DiagonalCount, ADiagonal}, {FilterRow::OmissionTotal, AOmission}};
-    for (const auto& [row, a] : additiveRows) {
+    buildSumBounds();
+    if (!chooseBlockPositions()) return;
+    summariseCombos();
+    buildBlockOrder();
+    buildSumTables();
+    buildRunTables();
+    buildDigitTables();
+}
+
+// The additive rows as ranges of their sums.
+void Engine::buildSumBounds() {
+    for (const auto& [row, term] : kRowTerms) {
+        if (term.kind != TermKind::Additive) continue;
         const int lo = lo_[filterRowNumber(row)], hi = hi_[filterRowNumber(row)];
-        sumLo_[a] = lo;
-        sumHi_[a] = hi;
-        if (row == FilterRow::NewCount) {  // the value is max(0, latest length - sum)
-            sumLo_[a] = hi < 0 ? INT32_MAX / 2 : latestLength_ - hi;
-            sumHi_[a] = hi < 0 ? INT32_MIN / 2 : lo <= 0 ? INT32_MAX / 2 : latestLength_ - lo;
-        } else if (row == FilterRow::IsolatedCount) {  // the value is 7 - sum
-            sumLo_[a] = kPositions - hi;
-            sumHi_[a] = kPositions - lo;
+        sumLo_[term.index] = lo;
+        sumHi_[term.index] = hi;
+        if (term.value == SumValue::LatestLengthLessSum) {  // the value is max(0, latest length - sum)
+            sumLo_[term.index] = hi < 0 ? INT32_MAX / 2 : latestLength_ - hi;
+            sumHi_[term.index] = hi < 0 ? INT32_MIN / 2 : lo <= 0 ? INT32_MAX / 2 : latestLength_ - lo;
+        } else if (term.value == SumValue::PositionsLessSum) {
+            sumLo_[term.index] = kPositions - hi;
+            sumHi_[term.index] = kPositions - lo;
         }
     }
+}
 
-    // The block: as many last positions as keep it within 1024 combinations (and their bets within 8192).
-    Block& B = block_;
+// As many last positions as keep the block within 1024 combinations (and their bets within 8192).
+bool Engine::chooseBlockPositions() {
+    Block& block = block_;
     std::size_t combos = 1, bets = 1;
-    while (B.size < 3) {
-        const Position& pos = positions_[kPositions - 1 - B.size];
+    while (block.size < 3) {
+        const Position& pos = positions_[kPositions - 1 - block.size];
         if (combos * pos.symbols.size() > 1024 || bets * pos.symbolOf.size() > 8192) break;
         combos *= pos.symbols.size();
         bets *= pos.symbolOf.size();
-        ++B.size;
+        ++block.size;
     }
-    if (B.size == 0) return;
-    B.usable = true;
-    B.depth = kPositions - B.size;
-    B.all = Mask::first(combos);
+    if (block.size == 0) return false;
+    block.usable = true;
+    block.depth = kPositions - block.size;
+    block.all = Mask::first(combos);
+    block.combos.resize(combos);
+    return true;
+}
 
-    // Every combination's summary, in symbol order.
-    B.combos.resize(combos);
-    for (std::size_t i = 0; i < combos; ++i) {
-        Combo& k = B.combos[i];
+// Every combination's summary, in symbol order.
+void Engine::summariseCombos() {
+    Block& block = block_;
+    for (std::size_t i = 0; i < block.combos.size(); ++i) {
+        Combo& k = block.combos[i];
         std::size_t rest = i;
         std::array<const Symbol*, 3> y{};
-        for (int q = B.size - 1; q >= 0; --q) {
-            const Position& pos = positions_[B.depth + q];
+        for (int q = block.size - 1; q >= 0; --q) {
+            const Position& pos = positions_[block.depth + q];
             y[q] = &pos.symbols[rest % pos.symbols.size()];
             rest /= pos.symbols.size();
         }
@@ -912,7 +950,7 @@ void Engine::buildBlock() {
         std::array<std::uint8_t, RunClassCount> current{};
         bool leadingSame = y[0]->cls < kNoDigit;
         std::uint8_t same = 0;
-        for (int q = 0; q < B.size; ++q) {
+        for (int q = 0; q < block.size; ++q) {
             const Symbol& x = *y[q];
             k.code += x.code;
             k.cls[q] = x.cls;
@@ -937,111 +975,96 @@ void Engine::buildBlock() {
             k.banker |= x.bankerBit;
         }
     }
-    // Enumeration order: the symbol order when every text of the block ascends without repeats.
-    B.inSymbolOrder = true;
-    for (int q = B.depth; q < kPositions; ++q) {
+}
+
+// Enumeration order: the symbol order when every text of the block ascends without repeats.
+void Engine::buildBlockOrder() {
+    Block& block = block_;
+    block.inSymbolOrder = true;
+    for (int q = block.depth; q < kPositions; ++q) {
         const auto& of = positions_[q].symbolOf;
-        for (std::size_t i = 0; i < of.size(); ++i) B.inSymbolOrder = B.inSymbolOrder && of[i] == i;
+        for (std::size_t i = 0; i < of.size(); ++i) block.inSymbolOrder = block.inSymbolOrder && of[i] == i;
     }
-    if (!B.inSymbolOrder) {
-        std::vector<std::uint16_t> order{0};
-        for (int q = B.depth; q < kPositions; ++q) {
-            std::vector<std::uint16_t> next;
-            for (std::uint16_t prefix : order)
-                for (std::uint32_t y : positions_[q].symbolOf)
-                    next.push_back(static_cast<std::uint16_t>(prefix * positions_[q].symbols.size() + y));
-            order.swap(next);
-        }
-        B.textOrder = std::move(order);
+    if (block.inSymbolOrder) return;
+    std::vector<std::uint16_t> order{0};
+    for (int q = block.depth; q < kPositions; ++q) {
+        std::vector<std::uint16_t> next;
+        for (std::uint16_t prefix : order)
+            for (std::uint32_t y : positions_[q].symbolOf)
+                next.push_back(static_cast<std::uint16_t>(prefix * positions_[q].symbols.size() + y));
+        order.swap(next);
     }
+    block.textOrder = std::move(order);
+}
 
-    const auto each = [&](auto&& test) {
-        Mask m;
-        for (std::size_t i = 0; i < combos; ++i)
-            if (test(B.combos[i])) m.set(i);
-        return m;
-    };
-    // Tables of the combinations whose term is at most v, for every v the terms reach.
-    const auto atMostTables = [&](auto&& term, int& least) {
-        int lo = INT32_MAX, hi = INT32_MIN;
-        for (const Combo& k : B.combos) {
-            lo = std::min(lo, term(k));
-            hi = std::max(hi, term(k));
-        }
-        least = lo;
-        std::vector<Mask> table(static_cast<std::size_t>(hi - lo + 1));
-        for (std::size_t i = 0; i < combos; ++i)
-            table[static_cast<std::size_t>(term(B.combos[i]) - lo)].set(i);
-        for (std::size_t v = 1; v < table.size(); ++v) table[v] |= table[v - 1];
-        return table;
-    };
-    const auto inForce = [&](FilterRow row) { return ((rootOpen_ >> rankOf(row)) & 1) != 0; };
-    const auto inBounds = [&](FilterRow row, int v) {
-        return v >= lo_[filterRowNumber(row)] && v <= hi_[filterRowNumber(row)];
-    };
-
-    for (const auto& [row, a] : additiveRows)
-        if (inForce(row))
-            B.addAtMost[a] = atMostTables([a = a](const Combo& k) { return k.add[a]; }, B.addLeast[a]);
-    const std::pair<FilterRow, Pair> pairRows[] = {{FilterRow::ConsecutiveCount, PConsecutive},
-                                                   {FilterRow::NeighbourGapSum, PGap},
-                                                   {FilterRow::BreakPoints, PBreak}};
-    for (const auto& [row, p] : pairRows) {
-        if (!inForce(row)) continue;
-        for (int prev = 0; prev < kClasses; ++prev)
-            B.pairAtMost[p][prev] = atMostTables(
-                [p = p, prev](const Combo& k) { return pairTerm(prev, k.cls[0], p) + k.innerPairs[p]; },
-                B.pairLeast[p][prev]);
+// The at-most tables of the additive and the pair rows.
+void Engine::buildSumTables() {
+    Block& block = block_;
+    for (const auto& [row, term] : kRowTerms) {
+        if (!openAtRoot(row)) continue;
+        const int t = term.index;
+        if (term.kind == TermKind::Additive)
+            block.addAtMost[t] = atMostTables([t](const Combo& k) { return k.add[t]; }, block.addLeast[t]);
+        if (term.kind == TermKind::Pair)
+            for (int prev = 0; prev < kClasses; ++prev)
+                block.pairAtMost[t][prev] = atMostTables(
+                    [t, prev](const Combo& k) { return pairTerm(prev, k.cls[0], t) + k.innerPairs[t]; },
+                    block.pairLeast[t][prev]);
     }
-    const std::pair<FilterRow, RunClass> runRows[] = {{FilterRow::LongestOddRun, ROdd},
-                                                      {FilterRow::LongestEvenRun, REven},
-                                                      {FilterRow::LongestPrimeRun, RPrime},
-                                                      {FilterRow::LongestBigRun, RBig},
-                                                      {FilterRow::LongestSmallRun, RSmall}};
-    for (const auto& [row, r] : runRows) {
-        if (!inForce(row)) continue;
-        auto& table = B.byRun[static_cast<std::size_t>(filterRowNumber(row))];
+}
+
+// The run rows and the longest repeat, by current run and longest run so far.
+void Engine::buildRunTables() {
+    Block& block = block_;
+    for (const auto& [row, term] : kRowTerms) {
+        if (term.kind != TermKind::Run || !openAtRoot(row)) continue;
+        auto& table = block.byRun[static_cast<std::size_t>(filterRowNumber(row))];
         table.assign(64, Mask{});
-        for (int cur = 0; cur <= B.depth; ++cur)
-            for (int longest = cur; longest <= B.depth; ++longest)
-                table[Block::runIndex(cur, longest)] = each([&, r = r, row = row](const Combo& k) {
+        const int r = term.index;
+        for (int cur = 0; cur <= block.depth; ++cur)
+            for (int longest = cur; longest <= block.depth; ++longest)
+                table[Block::runIndex(cur, longest)] = combosWhere([&, row = row](const Combo& k) {
                     return inBounds(row, std::max({longest, cur + k.lead[r], int{k.inner[r]}}));
                 });
     }
-    if (inForce(FilterRow::LongestRepeat)) {
-        B.byRepeat.assign(kClasses * 64, Mask{});
-        for (int prev = 0; prev < kClasses; ++prev)
-            for (int cur = 0; cur <= B.depth; ++cur)
-                for (int longest = cur; longest <= B.depth; ++longest)
-                    B.byRepeat[Block::repeatIndex(prev, cur, longest)] = each([&](const Combo& k) {
-                        const int continued = prev < kNoDigit && k.cls[0] == prev ? cur + k.leadSame : 0;
-                        return inBounds(FilterRow::LongestRepeat,
-                                        std::max({longest, continued, int{k.innerSame}}));
-                    });
-    }
-    if (inForce(FilterRow::Span))
+    if (!openAtRoot(FilterRow::LongestRepeat)) return;
+    block.byRepeat.assign(kClasses * 64, Mask{});
+    for (int prev = 0; prev < kClasses; ++prev)
+        for (int cur = 0; cur <= block.depth; ++cur)
+            for (int longest = cur; longest <= block.depth; ++longest)
+                block.byRepeat[Block::repeatIndex(prev, cur, longest)] = combosWhere([&](const Combo& k) {
+                    const int continued = prev < kNoDigit && k.cls[0] == prev ? cur + k.leadSame : 0;
+                    return inBounds(FilterRow::LongestRepeat,
+                                    std::max({longest, continued, int{k.innerSame}}));
+                });
+}
+
+// The rows that read the digits found so far: span, last digit and parity of the sum, banker characters.
+void Engine::buildDigitTables() {
+    Block& block = block_;
+    if (openAtRoot(FilterRow::Span))
         for (int high = 0; high < 10; ++high)
             for (int low = 0; low <= high; ++low)
-                B.spanPasses[high][low] = each([&](const Combo& k) {
+                block.spanPasses[high][low] = combosWhere([&](const Combo& k) {
                     const char16_t hi = std::max<char16_t>(u'0' + high, k.maxCh);
                     const char16_t lo = std::min<char16_t>(u'0' + low, k.minCh);
                     return inBounds(FilterRow::Span,
                                     classOf(hi) < kNoDigit && classOf(lo) < kNoDigit ? hi - lo : 0);
                 });
-    if (inForce(FilterRow::SumLastDigit))
+    if (openAtRoot(FilterRow::SumLastDigit))
         for (int digit = 0; digit < 10; ++digit)
-            B.sumLastDigitPasses[digit] = each([&](const Combo& k) {
+            block.sumLastDigitPasses[digit] = combosWhere([&](const Combo& k) {
                 return inBounds(FilterRow::SumLastDigit, (digit + k.add[ASum]) % 10);
             });
-    if (inForce(FilterRow::DigitSumParity))
+    if (openAtRoot(FilterRow::DigitSumParity))
         for (int parity = 0; parity < 2; ++parity)
-            B.parityPasses[parity] =
-                each([&](const Combo& k) { return (parity + k.add[ASum]) % 2 == wantedParity_; });
-    if (inForce(FilterRow::BankerDigits)) {
-        B.bankerPasses.assign(128, Mask{});
+            block.parityPasses[parity] =
+                combosWhere([&](const Combo& k) { return (parity + k.add[ASum]) % 2 == wantedParity_; });
+    if (openAtRoot(FilterRow::BankerDigits)) {
+        block.bankerPasses.assign(128, Mask{});
         for (unsigned found = 0; found < 128; ++found)
-            B.bankerPasses[found] =
-                each([&](const Combo& k) { return ((found | k.banker) & bankerFull_) == bankerFull_; });
+            block.bankerPasses[found] = combosWhere(
+                [&](const Combo& k) { return ((found | k.banker) & bankerFull_) == bankerFull_; });
     }
 }
 
@@ -1078,7 +1101,7 @@ TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& o
     }
     State s;
     std::uint32_t open = rootOpen_;
-    std::size_t eb = 0, ee = excluded_.size();
+    ExcludedStretch excluded{0, excluded_.size()};
     for (int d = 0; d < splitDepth_; ++d) {
         State t;
         extend(s, positions_[d].symbols[positions_[d].symbolOf[index[d]]], t);
@@ -1086,14 +1109,14 @@ TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& o
             progress.add(subtreeSize_[splitDepth_]);
             return finish();
         }
-        narrow(t.code, d + 1, eb, ee);
+        excluded = excludedBelow(excluded, t.code, d + 1);
         s = t;
     }
-    if (open == 0 && eb == ee) {
+    if (open == 0 && excluded.empty()) {
         keepSubtree(splitDepth_, s.code, out);
         progress.add(subtreeSize_[splitDepth_]);
     } else {
-        visit(splitDepth_, s, open, eb, ee, out, progress);
+        visit(splitDepth_, s, open, excluded, out, progress);
     }
     return finish();
 }

@@ -44,6 +44,15 @@ enum Pair { PConsecutive, PGap, PBreak, PairCount };
 // Class runs, in the order of the run rows' indicators.
 enum RunClass { RBig, RSmall, ROdd, REven, RPrime, RunClassCount };
 
+// How the engine computes a bound row (FilterEngine.cpp holds the table of rows).
+enum class TermKind { Own, Additive, Pair, Run };
+enum class SumValue { Sum, LatestLengthLessSum, PositionsLessSum };  // an additive row's value from its sum
+struct RowTerm {
+    TermKind kind = TermKind::Own;
+    int index = 0;  // an Additive, Pair or RunClass
+    SumValue value = SumValue::Sum;
+};
+
 struct Symbol {
     char16_t ch = 0;
     std::uint8_t cls = 0;
@@ -128,6 +137,11 @@ struct TaskPart {
     std::size_t worker = 0;
     std::size_t segmentBegin = 0, segmentEnd = 0;
     std::uint64_t count = 0;
+};
+// The drawn numbers of the range within a subtree: a stretch of the engine's ascending excluded codes.
+struct ExcludedStretch {
+    std::size_t begin = 0, end = 0;
+    bool empty() const { return begin == end; }
 };
 struct Sink {
     WorkerOutput& out;
@@ -223,17 +237,36 @@ private:
     void extend(const State& s, const Symbol& y, State& t) const;
     Verdict judge(const State& s, int depth, std::uint32_t& open) const;
     void range(FilterRow row, const State& s, int d, int& lo, int& hi) const;
-    void narrow(std::uint32_t code, int depth, std::size_t& eb, std::size_t& ee) const;
-    void visitSettled(int depth, std::uint32_t code, std::size_t eb, std::size_t ee, Sink& out,
+    void ownRange(FilterRow row, const State& s, int d, int& lo, int& hi) const;
+    void spanRange(const State& s, int d, int& lo, int& hi) const;
+    ExcludedStretch excludedBelow(ExcludedStretch parent, std::uint32_t code, int depth) const;
+    void visitSettled(int depth, std::uint32_t code, ExcludedStretch excluded, Sink& out,
                       Progress& progress) const;
-    void visit(int depth, const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+    void visit(int depth, const State& s, std::uint32_t open, ExcludedStretch excluded, Sink& out,
                Progress& progress) const;
-    void visitBlock(const State& s, std::uint32_t open, std::size_t eb, std::size_t ee, Sink& out,
+    void visitBlock(const State& s, std::uint32_t open, ExcludedStretch excluded, Sink& out,
                     Progress& progress) const;
     Mask passing(int rank, const State& s) const;
+    Mask ownPassing(FilterRow row, const State& s) const;
+    Mask upTo(const std::vector<Mask>& table, int least, int v) const;
+    template <class Value>
+    Mask combosWithin(FilterRow row, Value&& value) const;
+    template <class Test>
+    Mask combosWhere(Test&& test) const;
+    template <class Term>
+    std::vector<Mask> atMostTables(Term&& term, int& least) const;
+    bool inBounds(FilterRow row, int v) const;
+    bool openAtRoot(FilterRow row) const;
     void keepSubtree(int depth, std::uint32_t base, Sink& out) const;
     std::uint32_t* writeSubtree(int depth, std::uint32_t base, std::uint32_t* to) const;
     void buildBlock();
+    void buildSumBounds();
+    bool chooseBlockPositions();
+    void summariseCombos();
+    void buildBlockOrder();
+    void buildSumTables();
+    void buildRunTables();
+    void buildDigitTables();
     void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
@@ -259,9 +292,9 @@ private:
     std::array<std::array<std::int32_t, AdditiveCount>, kPositions + 1> addMin_{}, addMax_{};
     std::array<std::array<std::array<std::int32_t, PairCount>, kClasses>, kPositions + 1> pairMin_{},
         pairMax_{};
-    std::array<std::array<std::uint8_t, RunClassCount>, kPositions + 1> canCont_{}, canWithin_{}, mustCont_{},
-        mustWithin_{};
-    std::array<std::array<std::uint8_t, kNoDigit>, kPositions + 1> repeatCont_{};
+    std::array<std::array<std::uint8_t, RunClassCount>, kPositions + 1> canContinue_{}, canRunWithin_{},
+        mustContinue_{}, mustRunWithin_{};
+    std::array<std::array<std::uint8_t, kNoDigit>, kPositions + 1> repeatContinue_{};
     std::array<std::uint8_t, kPositions + 1> repeatWithin_{};
     std::array<char16_t, kPositions + 1> maxOfMax_{}, maxOfMin_{}, minOfMin_{}, minOfMax_{};
     std::array<bool, kPositions + 1> parityFixed_{};
