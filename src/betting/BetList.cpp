@@ -55,6 +55,25 @@ BetList BetList::fromCodes(Alphabets alphabets, BetCodes codes, BetCodes running
     return list;
 }
 
+BetList BetList::inFoundOrder(Alphabets alphabets, BetCodes codes, FoundOrder order) {
+    BetList list = fromCodes(std::move(alphabets), std::move(codes), {});
+    for (int p = 0; p < BetLength; ++p)
+        if (order.placeOfDigit[p].size() != list.alphabets_[p].size())
+            throw std::invalid_argument("one place per character");
+    list.foundOrder_ = std::move(order);
+    list.numbersFromCodes_ = true;
+    return list;
+}
+
+std::uint32_t BetList::numberOf(std::uint32_t code) const {
+    std::uint64_t number = 1;
+    for (int p = BetLength - 1; p >= 0; --p) {
+        number += foundOrder_.placeOfDigit[p][code % radices_[p]] * foundOrder_.betsBelow[p];
+        code /= radices_[p];
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
 BetList BetList::fromBets(const std::vector<QString>& bets) {
     Alphabets alphabets;
     for (const QString& bet : bets) {

@@ -58,7 +58,9 @@ using BetCodes = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>
 // code always fits.
 //
 // Running numbers are stored only when they differ from row order (candidate texts that were not in
-// ascending order); otherwise row i has running number i + 1 and costs nothing.
+// ascending order); otherwise row i has running number i + 1 and costs nothing. A run that kept every bet
+// of texts without a repeated character needs none either: a bet's running number follows from the
+// places of its characters in their texts.
 class BetList {
 public:
     static constexpr int BetLength = 7;
@@ -69,6 +71,13 @@ public:
     BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers);
     // The same without a copy of the running numbers (empty for row order).
     static BetList fromCodes(Alphabets alphabets, BetCodes codes, BetCodes runningNumbers);
+    // Every bet of the candidate texts, none repeated: the running number of a bet is 1 plus the sum over
+    // the positions of its character's place in the text times the bets below that position.
+    struct FoundOrder {
+        std::array<std::vector<std::uint32_t>, BetLength> placeOfDigit;  // per position and code digit
+        std::array<std::uint64_t, BetLength> betsBelow{};
+    };
+    static BetList inFoundOrder(Alphabets alphabets, BetCodes codes, FoundOrder order);
     // Bets given as seven-character texts, in this order, numbered 1, 2, ... (for callers' fixtures).
     static BetList fromBets(const std::vector<QString>& bets);
 
@@ -76,7 +85,8 @@ public:
     bool empty() const { return codes_.empty(); }
 
     std::uint32_t runningNumber(std::size_t row) const {
-        return runningNumbers_.empty() ? static_cast<std::uint32_t>(row + 1) : runningNumbers_[row];
+        if (!runningNumbers_.empty()) return runningNumbers_[row];
+        return numbersFromCodes_ ? numberOf(codes_[row]) : static_cast<std::uint32_t>(row + 1);
     }
     // Writes the seven characters of the bet of a row; no allocation.
     void writeBet(std::size_t row, char16_t* out) const { decode(codes_[row], out); }
@@ -98,10 +108,13 @@ public:
 
 private:
     void setUpDecoding();
+    std::uint32_t numberOf(std::uint32_t code) const;
 
     Alphabets alphabets_;
     std::array<std::uint32_t, BetLength> radices_{};
     bool nibbles_ = true;
     BetCodes codes_;
     BetCodes runningNumbers_;
+    bool numbersFromCodes_ = false;
+    FoundOrder foundOrder_;
 };

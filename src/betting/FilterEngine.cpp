@@ -270,6 +270,24 @@ BetList::Alphabets Engine::alphabets() const {
     return a;
 }
 
+bool Engine::hasRepeats() const {
+    for (int p = 0; p < kPositions; ++p)
+        if (positions_[p].symbols.size() != texts_[p].size()) return true;
+    return false;
+}
+
+BetList::FoundOrder Engine::foundOrder() const {
+    BetList::FoundOrder order;
+    for (int p = 0; p < kPositions; ++p) {
+        const Position& pos = positions_[p];
+        order.placeOfDigit[p].resize(pos.symbols.size());
+        for (std::size_t i = 0; i < pos.symbolOf.size(); ++i)
+            order.placeOfDigit[p][pos.symbolOf[i]] = static_cast<std::uint32_t>(i);
+        order.betsBelow[p] = subtreeSize_[p + 1];
+    }
+    return order;
+}
+
 void Engine::buildSuffixTables() {
     parityFixed_[kPositions] = true;
     for (int d = kPositions - 1; d >= 0; --d) {
@@ -573,6 +591,11 @@ void Engine::writeWholeTasksInBetOrder(
     std::uint32_t* numbers, std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const {
     const auto writeTail = [&](std::uint32_t code, const std::vector<std::uint64_t>& from) {
         const std::size_t n = betOrderTailCodes_.size();
+        if (!numbers) {  // every code once, in order
+            for (std::size_t i = 0; i < n; ++i) codes[i] = code + betOrderTailCodes_[i];
+            codes += n;
+            return;
+        }
         if (from.size() == 1) {
             const std::uint64_t o = from.front() + 1;
             for (std::size_t i = 0; i < n; ++i) {

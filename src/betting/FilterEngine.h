@@ -198,6 +198,9 @@ public:
     bool dropsEverything() const { return dropsAll_; }
     bool inTextOrder() const { return inTextOrder_; }
     BetList::Alphabets alphabets() const;
+    // Whether a candidate text holds a character twice, and the places of the characters in their texts.
+    bool hasRepeats() const;
+    BetList::FoundOrder foundOrder() const;
 
     // Tasks: the index tuples of the first splitDepth positions, in enumeration order.
     void chooseSplit(std::uint64_t wantedTasks);
@@ -215,6 +218,7 @@ public:
     std::uint32_t* write(const WorkerOutput& out, const TaskPart& part, std::uint32_t* to) const;
     // Writes the bets of tasks that keep every bet and share one code, in bet order, with their running
     // numbers; foundStarts are the tasks' first places in found order, ascending. offsets is scratch.
+    // Without numbers (null), only the codes, of texts without repeats.
     void writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts,
                                    std::uint32_t* codes, std::uint32_t* numbers,
                                    std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const;

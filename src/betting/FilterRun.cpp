@@ -127,7 +127,9 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     }
     BetCodes codes = pool.takeCodes();
     result.kept = codes.size();
-    result.bets = BetList::fromCodes(engine.alphabets(), std::move(codes), pool.takeRunningNumbers());
+    result.bets = pool.numbersFollowFromCodes()
+                      ? BetList::inFoundOrder(engine.alphabets(), std::move(codes), engine.foundOrder())
+                      : BetList::fromCodes(engine.alphabets(), std::move(codes), pool.takeRunningNumbers());
     if (progress) progress(result.total, result.total);
     return result;
 }

@@ -90,9 +90,10 @@ void FilterRunPool::placeStretches() noexcept {
         start += rows;
         i = end;
     }
+    numbersFromCodes_ = sorting_ && start == engine_.betsPerTask() * parts_.size() && !engine_.hasRepeats();
     try {
         codes_.resize(static_cast<std::size_t>(start));
-        if (sorting_) numbers_.resize(static_cast<std::size_t>(start));
+        if (sorting_ && !numbersFromCodes_) numbers_.resize(static_cast<std::size_t>(start));
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
     }
@@ -127,8 +128,9 @@ void FilterRunPool::writeGroup(const Stretch& stretch, Scratch& scratch) {
     scratch.foundStarts.clear();
     for (std::size_t k = stretch.firstTask; k < stretch.firstTask + stretch.tasks; ++k)
         scratch.foundStarts.push_back(foundStart_[taskOrder_[k]]);
+    std::uint32_t* const numbers = numbersFromCodes_ ? nullptr : numbers_.data() + stretch.start;
     engine_.writeWholeTasksInBetOrder(taskCodes_[first], scratch.foundStarts, codes_.data() + stretch.start,
-                                      numbers_.data() + stretch.start, scratch.offsets);
+                                      numbers, scratch.offsets);
 }
 
 // The first task's bets sorted by code (a stable radix sort of the code below the task's positions, tagged

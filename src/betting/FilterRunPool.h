@@ -28,8 +28,10 @@ public:
     bool run(const std::function<void(std::uint64_t done)>& progress);
 
     BetCodes takeCodes() { return std::move(codes_); }
-    // Empty when found order is bet order.
+    // Empty when found order is bet order, or when every bet of texts without repeats was kept (the
+    // numbers then follow from the codes).
     BetCodes takeRunningNumbers() { return std::move(numbers_); }
+    bool numbersFollowFromCodes() const { return numbersFromCodes_; }
 
 private:
     // A stretch of the result: one task's bets, or those of all tasks of one group.
@@ -67,6 +69,7 @@ private:
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> nextTask_{0};
     std::atomic<bool> outOfMemory_{false};
+    bool numbersFromCodes_ = false;
     BetCodes codes_;
     BetCodes numbers_;
 };
