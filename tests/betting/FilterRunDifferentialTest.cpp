@@ -237,8 +237,8 @@ TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
             FilterRunInput input = inputFor(texts, noConditions());
             if (filtered) {
                 input.latestDraw = QStringLiteral("2381150");
-                input.settings[FilterRow::DigitSum] = {true, "25", "40"};
-                input.settings[FilterRow::NewCount] = {true, "2", "6"};
+                input.settings[FilterRow::DigitSum] = {true, QStringLiteral("25"), QStringLiteral("40")};
+                input.settings[FilterRow::NewCount] = {true, QStringLiteral("2"), QStringLiteral("6")};
                 input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
                 input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
                 input.drawnNumbersInRange = [](std::int64_t, std::int64_t) {
