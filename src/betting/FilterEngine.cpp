@@ -467,18 +467,15 @@ void Engine::ownRange(FilterRow row, const State& s, int d, int& lo, int& hi) co
 
 // The span reads the largest and smallest character; either being no digit gives no value (0).
 void Engine::spanRange(const State& s, int d, int& lo, int& hi) const {
-    const char16_t maxLo = d == kPositions ? s.maxCh
-                           : d == 0        ? maxOfMin_[d]
-                                           : std::max(s.maxCh, maxOfMin_[d]);
-    const char16_t maxHi = d == kPositions ? s.maxCh
-                           : d == 0        ? maxOfMax_[d]
-                                           : std::max(s.maxCh, maxOfMax_[d]);
-    const char16_t minLo = d == kPositions ? s.minCh
-                           : d == 0        ? minOfMin_[d]
-                                           : std::min(s.minCh, minOfMin_[d]);
-    const char16_t minHi = d == kPositions ? s.minCh
-                           : d == 0        ? minOfMax_[d]
-                                           : std::min(s.minCh, minOfMax_[d]);
+    // With the characters found so far: at the root there are none, at a leaf nothing remains.
+    const auto largest = [&](char16_t rest) {
+        return d == kPositions ? s.maxCh : d == 0 ? rest : std::max(s.maxCh, rest);
+    };
+    const auto smallest = [&](char16_t rest) {
+        return d == kPositions ? s.minCh : d == 0 ? rest : std::min(s.minCh, rest);
+    };
+    const char16_t maxLo = largest(maxOfMin_[d]), maxHi = largest(maxOfMax_[d]);
+    const char16_t minLo = smallest(minOfMin_[d]), minHi = smallest(minOfMax_[d]);
     const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
     if (maxLo == maxHi && minLo == minHi) {
         lo = hi = digit(maxLo) && digit(minLo) ? maxLo - minLo : 0;

@@ -29,13 +29,7 @@ public:
         PositionOmission omission;
         for (auto& cell : omission.cells) cell = static_cast<std::int16_t>(uniform(0, 20));
         input.positionOmission = [omission] { return omission; };
-        draws_ = drawsFor(input);
-        input.drawnNumbersInRange = [draws = draws_](std::int64_t lowest, std::int64_t highest) {
-            std::vector<QString> numbers;
-            for (const auto& [issue, number] : draws)
-                if (issue >= lowest && issue <= highest) numbers.push_back(number);
-            return numbers;
-        };
+        useDrawsFor(input);
         return input;
     }
 
@@ -65,17 +59,20 @@ public:
         }
         s[FilterRow::DrawnNumberExclusion].enabled = true;
         s.setExclusionIssues(QStringLiteral("1"), QString::number(uniform(10, 30)));
-        draws_ = drawsFor(input);
-        input.drawnNumbersInRange = [draws = draws_](std::int64_t lowest, std::int64_t highest) {
+        useDrawsFor(input);
+        return input;
+    }
+
+private:
+    void useDrawsFor(FilterRunInput& input) {
+        input.drawnNumbersInRange = [draws = drawsFor(input)](std::int64_t lowest, std::int64_t highest) {
             std::vector<QString> numbers;
             for (const auto& [issue, number] : draws)
                 if (issue >= lowest && issue <= highest) numbers.push_back(number);
             return numbers;
         };
-        return input;
     }
 
-private:
     // 17 to 30 different characters (digits, typed ones and Chinese), in any order, sometimes one twice.
     QString wideText() {
         std::u16string pool = u"0123456789" + kTyped;
@@ -175,7 +172,6 @@ private:
     }
 
     std::mt19937 rng_;
-    std::vector<std::pair<std::int64_t, QString>> draws_;
 };
 
 TEST(FilterRunDifferentialTest, SmallConfigurationsMatchTheBetByBetEvaluation) {
