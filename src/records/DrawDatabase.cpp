@@ -196,13 +196,20 @@ bool DrawDatabase::FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highes
 }
 
 std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const {
-    const auto draws = selectDraws(
-        filePath_,
-        QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no"),
-        {typeId, lowestIssue, highestIssue});
+    // The drawn numbers alone: a click of the filter run reads thousands of them.
+    LocalDatabase db(filePath_);
+    if (!db.isOpen()) return {};
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no")))
+        return {};
+    query.addBindValue(typeId);
+    query.addBindValue(lowestIssue);
+    query.addBindValue(highestIssue);
+    if (!query.exec()) return {};
     std::vector<QString> numbers;
-    numbers.reserve(draws.size());
-    for (const Draw& d : draws) numbers.push_back(d.number);
+    while (query.next()) numbers.push_back(query.value(0).toString());
     return numbers;
 }
 
