@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <future>
 #include <random>
 #include <tuple>
 
@@ -103,6 +104,9 @@ Engine::Engine(const FilterRunInput& input) {
     }
     buildRows(input);
     if (dropsAll_) return;  // nothing to read: every bet is dropped
+    // Thousands of drawn numbers take about as long to read as the rest of the set-up, which does not
+    // need them: they are read alongside.
+    std::future<std::vector<QString>> drawnNumbers = startReadingDrawnNumbers(input);
     buildPositions(input);
     buildSuffixTables();
     orderRowsBySelectivity();
@@ -112,6 +116,51 @@ Engine::Engine(const FilterRunInput& input) {
         return;
     }
     buildBlock();
+    if (drawnNumbers.valid()) buildExcluded(drawnNumbers.get());
+}
+
+std::future<std::vector<QString>> Engine::startReadingDrawnNumbers(const FilterRunInput& input) {
+    const FilterCondition& exclusion = input.settings[FilterRow::DrawnNumberExclusion];
+    if (!exclusion.enabled || !input.drawnNumbersInRange) return {};
+    const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
+    return std::async(std::launch::async, input.drawnNumbersInRange, issues->lowest, issues->highest);
+}
+
+// The codes of the drawn numbers that are bets of the cross product, ascending.
+void Engine::buildExcluded(const std::vector<QString>& numbers) {
+    // Each position's code digit of a character, straight from a table for the characters below 128.
+    std::array<std::array<std::int32_t, 128>, kPositions> ascii{};
+    for (int p = 0; p < kPositions; ++p) {
+        ascii[p].fill(-1);
+        const std::vector<Symbol>& symbols = positions_[p].symbols;
+        for (std::size_t i = 0; i < symbols.size(); ++i)
+            if (symbols[i].ch < 128) ascii[p][symbols[i].ch] = static_cast<std::int32_t>(i);
+    }
+    // The character's code digit of the position, or -1 when the position does not offer it.
+    const auto codeOf = [&](int p, char16_t c) -> std::int64_t {
+        const std::vector<Symbol>& symbols = positions_[p].symbols;
+        if (c < 128) {
+            const std::int32_t at = ascii[p][c];
+            return at < 0 ? std::int64_t{-1} : std::int64_t{symbols[static_cast<std::size_t>(at)].code};
+        }
+        const auto at = std::lower_bound(symbols.begin(), symbols.end(), c,
+                                         [](const Symbol& y, char16_t ch) { return y.ch < ch; });
+        return at != symbols.end() && at->ch == c ? std::int64_t{at->code} : std::int64_t{-1};
+    };
+    excluded_.reserve(numbers.size());
+    for (const QString& number : numbers) {
+        if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
+        std::uint64_t code = 0;
+        bool listed = true;
+        for (int p = 0; p < kPositions && listed; ++p) {
+            const std::int64_t digit = codeOf(p, number[p].unicode());
+            listed = digit >= 0;
+            code += static_cast<std::uint64_t>(digit);
+        }
+        if (listed) excluded_.push_back(static_cast<std::uint32_t>(code));
+    }
+    std::sort(excluded_.begin(), excluded_.end());
+    excluded_.erase(std::unique(excluded_.begin(), excluded_.end()), excluded_.end());
 }
 
 void Engine::buildRows(const FilterRunInput& input) {
@@ -146,7 +195,6 @@ void Engine::buildRows(const FilterRunInput& input) {
 }
 
 void Engine::buildPositions(const FilterRunInput& input) {
-    const FilterSettings& s = input.settings;
     std::u16string banker = input.bankerDigits.toStdU16String();
     std::sort(banker.begin(), banker.end());
     banker.erase(std::unique(banker.begin(), banker.end()), banker.end());
@@ -227,39 +275,6 @@ void Engine::buildPositions(const FilterRunInput& input) {
         std::vector<std::uint32_t> next(pos.firstIndex.begin(), pos.firstIndex.end() - 1);
         for (std::size_t i = 0; i < texts_[p].size(); ++i)
             pos.textIndices[next[pos.symbolOf[i]]++] = static_cast<std::uint32_t>(i);
-    }
-
-    const FilterCondition& exclusion = s[FilterRow::DrawnNumberExclusion];
-    if (exclusion.enabled && input.drawnNumbersInRange) {
-        const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
-        // Each position's code digit of a character, straight from a table for the characters below 128.
-        std::array<std::array<std::int32_t, 128>, kPositions> ascii{};
-        for (int p = 0; p < kPositions; ++p) {
-            ascii[p].fill(-1);
-            for (std::size_t i = 0; i < alphabets[p].size(); ++i)
-                if (alphabets[p][i] < 128) ascii[p][alphabets[p][i]] = static_cast<std::int32_t>(i);
-        }
-        const auto indexOf = [&](int p, char16_t c) -> std::int64_t {
-            if (c < 128) return ascii[p][c];
-            const auto& a = alphabets[p];
-            const auto at = std::lower_bound(a.begin(), a.end(), c);
-            return at != a.end() && *at == c ? at - a.begin() : -1;
-        };
-        const std::vector<QString> numbers = input.drawnNumbersInRange(issues->lowest, issues->highest);
-        excluded_.reserve(numbers.size());
-        for (const QString& number : numbers) {
-            if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
-            std::uint64_t code = 0;
-            bool listed = true;
-            for (int p = 0; p < kPositions && listed; ++p) {
-                const std::int64_t at = indexOf(p, number[p].unicode());
-                listed = at >= 0;
-                code += static_cast<std::uint64_t>(at) * stride[p];
-            }
-            if (listed) excluded_.push_back(static_cast<std::uint32_t>(code));
-        }
-        std::sort(excluded_.begin(), excluded_.end());
-        excluded_.erase(std::unique(excluded_.begin(), excluded_.end()), excluded_.end());
     }
 }
 

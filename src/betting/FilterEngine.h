@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,8 @@ private:
     void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
+    std::future<std::vector<QString>> startReadingDrawnNumbers(const FilterRunInput& input);
+    void buildExcluded(const std::vector<QString>& numbers);
     void buildRows(const FilterRunInput& input);
     void buildSuffixTables();
 
