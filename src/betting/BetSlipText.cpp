@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "BetList.h"
+#include "platform/WholeFileCommit.h"
 
 namespace {
 
@@ -119,5 +120,5 @@ bool writeBetSlip(const QString& path, const SlipBets& bets, const SlipHeading& 
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitWholeFile(file);
 }

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeFileCommit.h"
 #include "records/DrawDatabase.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool copyOver(const QString& source, const QString& target) {
             return false;
         }
     }
-    return out.commit();
+    return commitWholeFile(out);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <csignal>
 
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
@@ -59,6 +61,55 @@ class SlipCommandsWithoutDatabase : public SlipCommandsTest {
 protected:
     SlipCommandsWithoutDatabase() : SlipCommandsTest(TempProgramFolder::Database::Missing) {}
 };
+
+// While it lives no file of this process can grow beyond the given size: a write past it fails as on a full
+// disk (SIGXFSZ is ignored, so the write reports EFBIG instead of ending the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = rlim_t(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+SlipBets manyBets(qint32 count) {
+    return SlipBets{count, [](qint32 i) { return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')); }};
+}
+
+qint64 slipSize(const SlipBets& bets) {
+    return betSlipText(bets, SlipHeading{QString(), kMoment}).toUtf8().size();
+}
+
+// Writes that fail partway: a small slip fits QFile's write buffer (16 KiB) whole, so only the final flush
+// can fail; a large one is also written in blocks that go to the disk at once.
+struct FailingWrite {
+    const char* name;
+    qint32 bets;
+    qint64 bytesMissing;  // the file may grow to the slip's size less this many bytes
+};
+const FailingWrite kFailingWrites[] = {
+    {"small slip, last byte missing", 9, 1},
+    {"small slip, nothing fits", 9, -1},
+    {"large slip, last byte missing", 7000, 1},
+    {"large slip, stops in its first block", 7000, 60000},
+};
+
+qint64 limitFor(const FailingWrite& failing) {
+    const qint64 size = slipSize(manyBets(failing.bets));
+    return failing.bytesMissing < 0 ? 0 : size - failing.bytesMissing;
+}
 
 const QStringList kNineBets = {"0147258", "0147259", "0147268", "0147269", "0147358",
                                "0147359", "0147368", "0147369", "0148258"};
@@ -243,4 +294,65 @@ TEST_F(SlipCommandsTest, BetHoldingTheSeparatorSurvivesTheSavedSlip) {
     EXPECT_EQ(*number, QStringLiteral("1,34567,7654321,,,,,,,,,"));
     const std::vector<QString> loaded = SavedSlips::betsOf(*number);
     EXPECT_EQ(QStringList(loaded.begin(), loaded.end()), bets);
+}
+
+TEST_F(SlipCommandsTest, FailedPrintWriteKeepsTheOldSlipAndOpensNothing) {
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("print")));
+    const QString printPath = inProgram(QStringLiteral("print/七星彩投注单.txt"));
+    for (const FailingWrite& failing : kFailingWrites) {
+        SCOPED_TRACE(failing.name);
+        writeFile(printPath, "old slip");
+        ScriptedDialogs messages;
+        RecordingShell viewer;
+        bool printed = true;
+        {
+            const FileSizeLimit fullDisk(limitFor(failing));
+            printed = SlipCommands(program.folder(), messages, viewer, clock)
+                          .printSlip(manyBets(failing.bets), kQxc);
+        }
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(contentOf(printPath).toStdString(), "old slip");
+        EXPECT_EQ(messages.texts(), QStringList{"写入投注单失败！"});
+        EXPECT_TRUE(viewer.opened.isEmpty());
+        EXPECT_EQ(QDir(inProgram(QStringLiteral("print"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+}
+
+TEST_F(SlipCommandsTest, FailedDatedWriteKeepsTheOldFileAndStopsTheSave) {
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("output")));
+    for (const FailingWrite& failing : kFailingWrites) {
+        SCOPED_TRACE(failing.name);
+        writeFile(datedPath(), "old slip");
+        ScriptedDialogs messages;
+        bool saved = true;
+        {
+            const FileSizeLimit fullDisk(limitFor(failing));
+            saved =
+                SlipCommands(program.folder(), messages, shell, clock).saveSlip(manyBets(failing.bets), kQxc);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(contentOf(datedPath()).toStdString(), "old slip");
+        EXPECT_EQ(messages.texts(), QStringList{"导出失败！"});  // no Save As dialog either
+        EXPECT_EQ(savedRows(), 0);
+    }
+}
+
+TEST_F(SlipCommandsTest, FailedCopyKeepsTheChosenFileAndAddsNoRow) {
+    const QString chosen = inProgram(QStringLiteral("mine.txt"));
+    for (const FailingWrite& failing : kFailingWrites) {
+        SCOPED_TRACE(failing.name);
+        writeFile(chosen, "old copy");
+        ScriptedDialogs messages;
+        messages.answerSaveAs(chosen);
+        std::optional<FileSizeLimit> fullDisk;
+        messages.onSaveAs = [&] { fullDisk.emplace(limitFor(failing)); };
+        const bool saved =
+            SlipCommands(program.folder(), messages, shell, clock).saveSlip(manyBets(failing.bets), kQxc);
+        fullDisk.reset();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(contentOf(chosen).toStdString(), "old copy");
+        EXPECT_EQ(contentOf(datedPath()).size(), slipSize(manyBets(failing.bets)));
+        EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
+        EXPECT_EQ(savedRows(), 0);
+    }
 }
