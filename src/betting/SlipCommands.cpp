@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 #include "SavedSlips.h"
@@ -30,11 +31,22 @@ bool ensureFolder(const QString& programFolder, const QString& name) {
     return dir.exists(name) || dir.mkdir(name);
 }
 
+// The file a path leads to once links, "." and ".." are followed, also when it does not exist yet (a
+// write would create it there). A dangling link leads to its target, as a save through it writes there.
+QString resolvedPath(const QString& path, int linksLeft = 40) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    if (info.isSymLink() && linksLeft > 0) return resolvedPath(info.symLinkTarget(), linksLeft - 1);
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
 bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (!first.exists() || !second.exists()) return false;
-    return first.canonicalFilePath() == second.canonicalFilePath();
+    return resolvedPath(a) == resolvedPath(b);
+}
+
+bool isAnyOf(const QString& path, const QStringList& files) {
+    return std::any_of(files.begin(), files.end(), [&](const QString& f) { return sameFile(path, f); });
 }
 
 // Replaces the target only once every byte is in place, so a failed copy leaves it as it was.
@@ -125,7 +137,8 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     if (!chosen || chosen->isEmpty()) return false;
     hourglass.emplace();
 
-    if (!copyOver(datedPath, *chosen) ||
+    // The slip text must never replace the database, the settings, the help file or the program.
+    if (isAnyOf(*chosen, folder_.ownFiles()) || !copyOver(datedPath, *chosen) ||
         !SavedSlips(folder_.databasePath()).add(savedSlipName(*chosen, day), number)) {
         tell(QStringLiteral("导出失败！"));
         return false;

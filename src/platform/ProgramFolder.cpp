@@ -1,5 +1,9 @@
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
-ProgramFolder ProgramFolder::ofApplication() { return ProgramFolder(QCoreApplication::applicationDirPath()); }
+ProgramFolder ProgramFolder::ofApplication() {
+    return ProgramFolder(QCoreApplication::applicationDirPath(),
+                         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}

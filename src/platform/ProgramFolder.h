@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 // The folder of the executable, holding the database, the help file, the settings and the slip folders.
 // Passed in as a value so tests can use a temporary one.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(QString path) : path_(std::move(path)) {}
+    explicit ProgramFolder(QString path, QString executableName = QStringLiteral("tavrex"))
+        : path_(std::move(path)), executableName_(std::move(executableName)) {}
     static ProgramFolder ofApplication();
 
     const QString& path() const { return path_; }
@@ -15,7 +17,11 @@ public:
     QString databasePath() const { return file(QStringLiteral("mstdgkcj.dll")); }
     QString settingsPath() const { return file(QStringLiteral("tavrex.ini")); }
     QString helpPath() const { return file(QStringLiteral("help.chm")); }
+    QString executablePath() const { return file(executableName_); }
+    // The files the program itself consists of and reads, which no slip may replace.
+    QStringList ownFiles() const { return {databasePath(), settingsPath(), helpPath(), executablePath()}; }
 
 private:
     QString path_;
+    QString executableName_;
 };

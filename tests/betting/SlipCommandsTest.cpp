@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <csignal>
+#include <map>
 
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
@@ -355,4 +357,44 @@ TEST_F(SlipCommandsTest, FailedCopyKeepsTheChosenFileAndAddsNoRow) {
         EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
         EXPECT_EQ(savedRows(), 0);
     }
+}
+
+TEST_F(SlipCommandsTest, SaveAsNeverReplacesTheProgramsOwnFiles) {
+    writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
+    writeFile(program.folder().helpPath(), "help");
+    writeFile(program.folder().executablePath(), "program");
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("print")));
+    const QTemporaryDir elsewhere;
+    const QString linkToDatabase = QDir(elsewhere.path()).filePath(QStringLiteral("slip.txt"));
+    const QString linkToFolder = QDir(elsewhere.path()).filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QFile::link(program.databasePath(), linkToDatabase));
+    ASSERT_TRUE(QFile::link(program.path(), linkToFolder));
+    std::map<QString, QByteArray> before;
+    for (const QString& own : program.folder().ownFiles()) before[own] = contentOf(own);
+
+    const QStringList choices = {
+        program.databasePath(),
+        program.folder().settingsPath(),
+        program.folder().helpPath(),
+        program.folder().executablePath(),
+        inProgram(QStringLiteral("print/../mstdgkcj.dll")),
+        linkToDatabase,
+        QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
+    };
+    for (const QString& chosen : choices) {
+        SCOPED_TRACE(chosen.toStdString());
+        ScriptedDialogs messages;
+        messages.answerSaveAs(chosen);
+        EXPECT_FALSE(
+            SlipCommands(program.folder(), messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("导出失败！"));
+        for (const auto& [own, bytes] : before) EXPECT_TRUE(contentOf(own) == bytes) << own.toStdString();
+    }
+    EXPECT_EQ(savedRows(), 0);
+
+    // A help file not installed is still the program's: no slip takes its name.
+    ASSERT_TRUE(QFile::remove(program.folder().helpPath()));
+    dialogs.answerSaveAs(program.folder().helpPath());
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
 }
