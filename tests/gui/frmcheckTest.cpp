@@ -156,6 +156,27 @@ TEST_F(frmcheckTest, BadIssueIsReportedTitledTavrex) {
     EXPECT_EQ(window.outcome().text(), QStringLiteral("祝下次好运！"));
 }
 
+TEST_F(frmcheckTest, DrawnNumberOfAnotherLengthIsShownWholeAndWinsNothing) {
+    SavedSlips(program.databasePath()).add(QStringLiteral("short-2026-3-7"), QStringLiteral("0123456,"));
+    const std::pair<qint64, QString> draws[] = {
+        {2026031, QStringLiteral("01234567")},
+        {2026032, QStringLiteral("0123456789")},
+    };
+    for (const auto& [issue, number] : draws) program.addDraw(kQxc, issue, number);
+    for (const auto& [issue, number] : draws) {
+        SCOPED_TRACE(number.toStdString());
+        frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+        load(window, QStringLiteral("short-2026-3-7"));
+        window.Text1->setText(QString::number(issue));
+        // The second press grades what the box shows, so a cut number would win there.
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(window.Command1, Qt::LeftButton);
+            EXPECT_EQ(window.Text2->text().toStdString(), number.toStdString());
+            EXPECT_EQ(window.outcome().text().toStdString(), "祝下次好运！");
+        }
+    }
+}
+
 TEST(frmcheck, MissingDatabaseOpensEmpty) {
     TempProgramFolder program(TempProgramFolder::Database::Missing);
     ScriptedDialogs dialogs;
