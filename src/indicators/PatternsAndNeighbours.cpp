@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "DecimalNumber.h"
 #include "DigitText.h"
 #include "Indicators.h"
 
+using indicators::DecimalNumber;
 using indicators::digitOf;
 using indicators::digitOrZero;
 
@@ -55,13 +57,13 @@ IndicatorValue FunAdd13(Str str) {
 IndicatorValue FunAdd14(Str str) {
     if (str.empty()) return {};
     int count = 0;
-    std::optional<int> previous;  // the item before, when it reads as a number
+    std::optional<DecimalNumber> previous;  // the item before, when it reads as a number
     while (true) {
         const std::size_t comma = str.find(u',');
-        const std::optional<int> item = indicators::parseWholeNumber(str.substr(0, comma));
-        if (item && previous && static_cast<long long>(*item) - *previous == 1) ++count;
+        std::optional<DecimalNumber> item = DecimalNumber::read(str.substr(0, comma));
+        if (item && previous && item->isOneAbove(*previous)) ++count;
         if (comma == Str::npos) break;
-        previous = item;
+        previous = std::move(item);
         str.remove_prefix(comma + 1);
     }
     return IndicatorValue::number(count);

@@ -44,6 +44,47 @@ TEST(PatternsAndNeighbours, CommaListCountsAscendingSteps) {
     }
 }
 
+TEST(PatternsAndNeighbours, CommaListReadsItemsAsBoundsAreReadAndComparesExactly) {
+    const std::pair<std::u16string, int> onePair[] = {
+        {u"1.5,2.5", 1},
+        {u" 1,2", 1},
+        {u"1 , 2 ", 1},
+        {u"\t1,2\u3000", 1},
+        {u"+1,+2", 1},
+        {u"1.,2.", 1},
+        {u".5,1.5", 1},
+        {u"1.0,2", 1},
+        {u"0.1,1.10", 1},
+        {u"-0.5,0.5", 1},
+        {u"-2,-1", 1},
+        {u"-1,-0", 1},
+        {u"2147483647,2147483648", 1},
+        {u"-2147483649,-2147483648", 1},
+        {u"99999999999999999999,100000000000000000000", 1},
+        {u"9007199254740993,9007199254740994", 1},
+    };
+    const std::u16string noPair[] = {
+        u"1,2.0000000000000000001",
+        u"9007199254740992,9007199254740993.5",
+        u"1e0,2",
+        u"1 2,3",
+        u"1,2x",
+        u"-,0",
+        u".,1",
+        u"0x1,2",
+        u"１,２",
+        u"2.5,1.5",
+    };
+    for (const auto& [str, expected] : onePair) {
+        TRACE_CASE(str);
+        EXPECT_EQ(FunAdd14(str), N(expected));
+    }
+    for (const std::u16string& str : noPair) {
+        TRACE_CASE(str);
+        EXPECT_EQ(FunAdd14(str), N(0));
+    }
+}
+
 TEST(PatternsAndNeighbours, ChoiceFindsAnEqualElement) {
     EXPECT_EQ(FunChoice(u"0123456", {}), N(0));
     EXPECT_EQ(FunChoice(u"", {}), N(0));
