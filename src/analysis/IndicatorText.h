@@ -16,3 +16,13 @@ inline QString valueText(const IndicatorValue& value) {
     if (value.isText()) return QString::fromStdU16String(value.asText());
     return {};
 }
+
+// A drawn number as its display column shows it: blanks (" ") removed from its ends, every other kind of
+// space kept.
+inline QString shownNumber(const QString& number) {
+    qsizetype first = 0;
+    qsizetype end = number.size();
+    while (first < end && number[first] == QLatin1Char(' ')) ++first;
+    while (end > first && number[end - 1] == QLatin1Char(' ')) --end;
+    return number.mid(first, end - first);
+}

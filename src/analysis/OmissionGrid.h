@@ -14,7 +14,7 @@ constexpr int kGridCells = 10 * kGridPositions;
 // included, since the digit last stood at that position within the range; 0 marks the digit drawn there.
 struct OmissionGridRow {
     qint64 issue = 0;
-    QString number;  // trimmed
+    QString number;  // without the blanks at its ends
     int total = 0;   // the absence runs that this draw's seven digits ended
     std::array<int, kGridCells> cells{};
 

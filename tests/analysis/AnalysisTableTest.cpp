@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/AnalysisTable.h"
+#include "analysis/OmissionGrid.h"
 
 namespace {
 
@@ -62,4 +63,22 @@ TEST(AnalysisTableTest, EmptyDrawnNumberLeavesIndicatorCellsEmpty) {
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][0], "2005001");
     EXPECT_EQ(table.rows[0][4], "");
+}
+
+TEST(AnalysisTableTest, DrawnNumberColumnsLoseOnlyTheBlanksAtItsEnds) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("  1234567 "), QStringLiteral("1234567")},
+        {QStringLiteral("\t1234567"), QStringLiteral("\t1234567")},
+        {QStringLiteral(" 1234567\t "), QStringLiteral("1234567\t")},
+        {QStringLiteral("\u30001234567\u00a0"), QStringLiteral("\u30001234567\u00a0")},
+        {QStringLiteral("123 4567\n"), QStringLiteral("123 4567\n")},
+        {QStringLiteral("   "), QString()},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        const std::vector<Draw> draws{{2005001, stored}};
+        for (const AnalysisTableKind kind : {AnalysisTableKind::PatternTable, AnalysisTableKind::ParityTable})
+            EXPECT_EQ(buildAnalysisTable(kind, draws).rows.at(0).at(1).toStdString(), shown.toStdString());
+        EXPECT_EQ(buildOmissionGrid(draws).at(0).number.toStdString(), shown.toStdString());
+    }
 }
