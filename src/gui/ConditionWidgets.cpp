@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "BoundList.h"
+#include "TypedTextValidator.h"
 
 namespace conditionwidgets {
 
@@ -16,6 +17,7 @@ QComboBox* boundList(QWidget* parent, const QString& name, int lowest, int highe
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setMaxVisibleItems(12);
+    TypedTextValidator::guard(list);
     // Red while the row is enabled; a disabled row keeps the style's grey, as every disabled control does.
     QPalette palette = list->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

@@ -12,6 +12,7 @@
 #include "records/OnlineUpdate.h"
 #include "platform/Dialogs.h"
 #include "Twips.h"
+#include "TypedTextValidator.h"
 #include "platform/WaitCursor.h"
 
 namespace {
@@ -35,6 +36,7 @@ QLabel* label(QWidget* parent, const QString& caption, int left, int top, int wi
 QLineEdit* numberBox(QWidget* parent, int left, int top) {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(7);
+    TypedTextValidator::guard(box);
     QFont font = box->font();
     font.setPointSize(12);
     box->setFont(font);

@@ -32,6 +32,7 @@
 #include "frmcheck.h"
 #include "frmlearn.h"
 #include "Twips.h"
+#include "TypedTextValidator.h"
 #include "platform/WaitCursor.h"
 #include "analysis/RefChart.h"
 #include "records/CurrentLottery.h"
@@ -274,6 +275,7 @@ void frmMain::buildDigitGrid() {
         placeAt(corner, 58, top, 56, 20);
         visible = new QLineEdit(frame);
         visible->setMaxLength(std::numeric_limits<int>::max());  // typed candidate texts have no limit
+        TypedTextValidator::guard(visible);
         visible->setPalette(magenta);
         visible->setAlignment(Qt::AlignLeft);
         placeAt(visible, 8, top + 22, 106, 22);

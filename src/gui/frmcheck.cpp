@@ -12,6 +12,7 @@
 #include "ScreenCentre.h"
 #include "SlipBetsModel.h"
 #include "Twips.h"
+#include "TypedTextValidator.h"
 #include "betting/LoadedSlip.h"
 #include "betting/PrizeCheck.h"
 #include "betting/SavedSlips.h"
@@ -104,14 +105,17 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     // The typed text is the key as it stands: no name is completed into it.
     Combo1->setCompleter(nullptr);
+    TypedTextValidator::guard(Combo1);
     Command2 = placed(new QPushButton(QStringLiteral("读取保存记录"), this), 3000, 840, 1935, 495);
     ListView2 = placed(reportView(this, slip_), 2880, 1560, 2415, 4695);
     Label1 = placed(caption(QStringLiteral("开奖期号"), this), 5760, 360, 735, 255);
     Text1 = placed(new QLineEdit(this), 6600, 240, 1335, 375);
     Text1->setMaxLength(7);
+    TypedTextValidator::guard(Text1);
     Label2 = placed(caption(QStringLiteral("开奖号码"), this), 5760, 960, 735, 375);
     // No length limit: a drawn number found by its issue is shown and graded whole, never cut to seven.
     Text2 = placed(new QLineEdit(this), 6600, 840, 1335, 375);
+    TypedTextValidator::guard(Text2);
     Command1 = placed(new QPushButton(QStringLiteral("中奖查询"), this), 6120, 1560, 1695, 495);
     Label3 = placed(caption(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);
     Text3 = placed(outcomeView(this, outcome_), 5760, 2880, 2535, 3375);

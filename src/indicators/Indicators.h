@@ -1,7 +1,9 @@
 #pragma once
 
-// The indicator library: small functions that describe a digit string. Texts are UTF-16, so one character
-// the user typed is one character here. No function fails; see IndicatorValue for the result kinds.
+// The indicator library: small functions that describe a digit string. Texts are UTF-16 and a function looks
+// at one code unit at a time: a character of the Basic Multilingual Plane is one unit, a character outside
+// it would be two. The windows' typing boxes refuse characters outside that plane, so every character a
+// user typed is one unit here. No function fails; see IndicatorValue for the result kinds.
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "betting/FilterSettings.h"
+#include "gui/Frmmore.h"
+#include "gui/frmInput.h"
+#include "gui/frmMain.h"
+#include "gui/frmcheck.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+const QString kStart = QStringLiteral("12");
+
+// Texts a box must refuse whole: a character outside the Basic Multilingual Plane or a line break.
+const QString kRefused[] = {
+    QStringLiteral("😀"),    QString(QChar(0xD83D)),     QStringLiteral("3\n"),    QStringLiteral("3\r\n"),
+    QStringLiteral("\r"),   QStringLiteral("3\u20284"), QStringLiteral("\u2029"), QStringLiteral("\u0085"),
+    QStringLiteral("\v\f"), QStringLiteral("𝟙"),
+};
+// Texts it takes as they are.
+const QString kTaken[] = {QStringLiteral("3"), QStringLiteral("中"), QStringLiteral(" \t"),
+                          QStringLiteral("１"), QStringLiteral("x,")};
+
+// Every box of a window the user can type into.
+std::vector<QLineEdit*> typingBoxes(const QWidget& window) {
+    std::vector<QLineEdit*> boxes;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        if (!box->isReadOnly() && !box->isHidden()) boxes.push_back(box);
+    return boxes;
+}
+
+QString nameOf(const QLineEdit* box) {
+    const QObject* named = box->objectName().isEmpty() && box->parent() ? box->parent() : box;
+    return named->objectName();
+}
+
+void expectEveryBoxGuarded(const QWidget& window, std::size_t atLeast) {
+    const std::vector<QLineEdit*> boxes = typingBoxes(window);
+    EXPECT_GE(boxes.size(), atLeast);
+    for (QLineEdit* box : boxes) {
+        SCOPED_TRACE(nameOf(box).toStdString());
+        for (const QString& text : kRefused) {
+            box->setText(kStart);
+            box->end(false);
+            box->insert(text);
+            EXPECT_EQ(box->text().toStdString(), kStart.toStdString());
+        }
+        for (const QString& text : kTaken) {
+            box->setText(kStart);
+            box->end(false);
+            box->insert(text);
+            EXPECT_EQ(box->text().toStdString(), (kStart + text).toStdString());
+        }
+    }
+}
+
+class TypedTextBoxes : public ::testing::Test {
+protected:
+    TempProgramFolder program;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FixedClock clock{QDateTime(QDate(2020, 6, 1), QTime(12, 0))};
+};
+
+}  // namespace
+
+TEST_F(TypedTextBoxes, MainWindowBoxesRefuseHalfCharactersAndLineBreaks) {
+    frmMain window(program.folder(), dialogs, shell, clock);
+    // Positions 4 to 7 and the banker row, and both bounds of the visible condition rows.
+    expectEveryBoxGuarded(window, 5 + 2 * 12);
+}
+
+TEST_F(TypedTextBoxes, AdvancedConditionBoxesRefuseHalfCharactersAndLineBreaks) {
+    FilterSettings settings;
+    Frmmore window(
+        settings, program.folder(), [] { return 229; }, [](int) {}, nullptr);
+    // The bounds of its condition rows and the issue range.
+    expectEveryBoxGuarded(window, 24);
+}
+
+TEST_F(TypedTextBoxes, PrizeCheckAndDrawEntryBoxesRefuseHalfCharactersAndLineBreaks) {
+    frmcheck check(program.folder(), 229, dialogs, nullptr);
+    expectEveryBoxGuarded(check, 3);  // slip name, issue, drawn number
+    frmInput entry(
+        program.folder(), [] { return 229; }, dialogs, clock, nullptr);
+    expectEveryBoxGuarded(entry, 2);  // issue, drawn number
+}
+
+TEST_F(TypedTextBoxes, TypedAndPastedCharactersAreRefused) {
+    frmMain window(program.folder(), dialogs, shell, clock);
+    auto* banker = window.findChild<QLineEdit*>(QStringLiteral("Text9"));
+    ASSERT_NE(banker, nullptr);
+    QTest::keyClicks(banker, QStringLiteral("1"));
+    QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("😀"));
+    QCoreApplication::sendEvent(banker, &emoji);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("😀\n"));
+    QCoreApplication::sendEvent(banker, &composed);
+    QTest::keyClicks(banker, QStringLiteral("2"));
+    EXPECT_EQ(banker->text().toStdString(), "12");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("3\r\n"));
+    banker->paste();
+    EXPECT_EQ(banker->text().toStdString(), "12");
+    QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+    banker->paste();
+    EXPECT_EQ(banker->text().toStdString(), "1234");
+}
