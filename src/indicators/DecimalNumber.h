@@ -6,9 +6,9 @@
 
 namespace indicators {
 
-// A decimal number read from text the way a bound text of the filter is typed: blanks at its ends removed,
-// an optional sign, digits with an optional decimal point ("12", "-1.5", "3.", ".5"). Held exactly, with no
-// limit on its size, so two numbers compare without rounding.
+// A decimal number read from text as the filter reads a bound text: white space at its ends removed, an
+// optional sign, digits with an optional decimal point ("12", "-1.5", "3.", ".5"), no exponent. Held
+// exactly, with no limit on its size, so two numbers compare without rounding.
 class DecimalNumber {
 public:
     static std::optional<DecimalNumber> read(std::u16string_view text);
