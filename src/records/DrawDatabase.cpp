@@ -196,20 +196,40 @@ bool DrawDatabase::FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highes
 }
 
 std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const {
-    // The drawn numbers alone: a click of the filter run reads thousands of them.
+    // A click of the filter run reads thousands of numbers: as one row of all their bytes and one of their
+    // byte lengths, both aggregated over the same rows in the same order, since a row costs Qt far more than
+    // SQLite. The lengths, not a separator, cut the bytes apart, so a number may hold any character.
     LocalDatabase db(filePath_);
     if (!db.isOpen()) return {};
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral(
-            "SELECT k_haoma FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ? ORDER BY k_no")))
+    if (!query.prepare(QStringLiteral("SELECT CAST(group_concat(k_haoma, '') AS BLOB), "
+                                      "group_concat(length(CAST(k_haoma AS BLOB))) "
+                                      "FROM lishi WHERE typeid = ? AND k_no >= ? AND k_no <= ?")))
         return {};
     query.addBindValue(typeId);
     query.addBindValue(lowestIssue);
     query.addBindValue(highestIssue);
-    if (!query.exec()) return {};
+    if (!query.exec() || !query.next()) return {};
+    const QByteArray bytes = query.value(0).toByteArray();
+    const QByteArray lengths = query.value(1).toByteArray();
     std::vector<QString> numbers;
-    while (query.next()) numbers.push_back(query.value(0).toString());
+    numbers.reserve(static_cast<std::size_t>(lengths.count(',')) + 1);
+    qsizetype offset = 0;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i <= lengths.size(); ++i) {
+        const char c = i < lengths.size() ? lengths[i] : ',';
+        if (c >= '0' && c <= '9') {
+            size = size * 10 + (c - '0');
+            if (offset + size > bytes.size()) return {};
+        } else if (c == ',' && i > 0) {
+            numbers.push_back(QString::fromUtf8(bytes.constData() + offset, size));
+            offset += size;
+            size = 0;
+        } else {
+            return {};
+        }
+    }
     return numbers;
 }
 
