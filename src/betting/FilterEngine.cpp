@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <future>
 #include <random>
 #include <tuple>
 
@@ -104,9 +103,6 @@ Engine::Engine(const FilterRunInput& input) {
     }
     buildRows(input);
     if (dropsAll_) return;  // nothing to read: every bet is dropped
-    // Thousands of drawn numbers take about as long to read as the rest of the set-up, which does not
-    // need them: they are read alongside.
-    std::future<std::vector<QString>> drawnNumbers = startReadingDrawnNumbers(input);
     buildPositions(input);
     buildSuffixTables();
     orderRowsBySelectivity();
@@ -116,14 +112,16 @@ Engine::Engine(const FilterRunInput& input) {
         return;
     }
     buildBlock();
-    if (drawnNumbers.valid()) buildExcluded(drawnNumbers.get());
+    readExcluded(input);
 }
 
-std::future<std::vector<QString>> Engine::startReadingDrawnNumbers(const FilterRunInput& input) {
+// Read once every check has passed, on the run's own thread: reading on a thread of its own measured slower
+// with 2 and with 8 cores.
+void Engine::readExcluded(const FilterRunInput& input) {
     const FilterCondition& exclusion = input.settings[FilterRow::DrawnNumberExclusion];
-    if (!exclusion.enabled || !input.drawnNumbersInRange) return {};
+    if (!exclusion.enabled || !input.drawnNumbersInRange) return;
     const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
-    return std::async(std::launch::async, input.drawnNumbersInRange, issues->lowest, issues->highest);
+    buildExcluded(input.drawnNumbersInRange(issues->lowest, issues->highest));
 }
 
 // The codes of the drawn numbers that are bets of the cross product, ascending.

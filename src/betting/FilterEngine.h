@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -275,7 +274,7 @@ private:
     void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
-    std::future<std::vector<QString>> startReadingDrawnNumbers(const FilterRunInput& input);
+    void readExcluded(const FilterRunInput& input);
     void buildExcluded(const std::vector<QString>& numbers);
     void buildRows(const FilterRunInput& input);
     void buildSuffixTables();

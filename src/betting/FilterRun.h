@@ -54,8 +54,6 @@ struct FilterRunInput {
     std::function<PositionOmission()> positionOmission;
     // Called at most once, only when the exclusion row is ticked and its range reads: the drawn numbers of
     // the current lottery with an issue in the range (DrawDatabase::ListNumbersInRange). Unset: no draws.
-    // It runs on a thread of its own while the run sets up (and may overlap positionOmission), and the
-    // run waits for it before it enumerates.
     std::function<std::vector<QString>(std::int64_t lowestIssue, std::int64_t highestIssue)>
         drawnNumbersInRange;
 };
