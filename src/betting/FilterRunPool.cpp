@@ -15,6 +15,7 @@ FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64
       sorting_(!engine.inTextOrder()),
       parts_(static_cast<std::size_t>(engine.taskCount())),
       outputs_(threads),
+      shares_(threads),
       representative_(parts_.size()),
       taskOrder_(parts_.size()) {
     // Room for a little more than the sample promises; pages that stay unused cost nothing.
@@ -97,28 +98,66 @@ void FilterRunPool::placeStretches() noexcept {
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
     }
+    placeShares(start);
 }
 
-// The stretches that start within this worker's share of the rows.
+// Each thread's share: the stretches that start within its contiguous part of the rows.
+void FilterRunPool::placeShares(std::uint64_t rows) noexcept {
+    const auto firstAtOrAfter = [&](std::uint64_t at) {
+        return static_cast<std::uint64_t>(
+            std::lower_bound(stretches_.begin(), stretches_.end(), at,
+                             [](const Stretch& s, std::uint64_t r) { return s.start < r; }) -
+            stretches_.begin());
+    };
+    for (unsigned w = 0; w < threads_; ++w)
+        shares_[w].range.store(packShare(firstAtOrAfter(rows * w / threads_),
+                                         firstAtOrAfter(rows * (w + 1) / threads_)),
+                               std::memory_order_relaxed);
+}
+
+// A thread writes its own share from the front; once it is done it takes stretches from the back of the
+// others' shares, so a thread that starts late or is held up does not set the end of the run, and the
+// pages a thief writes are the far end of the share, away from the owner's.
 void FilterRunPool::writeShare(std::size_t worker) {
-    if (outOfMemory_) return;
-    const std::uint64_t rows = codes_.size();
-    const std::uint64_t from = rows * worker / threads_, to = rows * (worker + 1) / threads_;
-    auto it = std::lower_bound(stretches_.begin(), stretches_.end(), from,
-                               [](const Stretch& s, std::uint64_t at) { return s.start < at; });
     Scratch scratch;
     try {
-        for (; it != stretches_.end() && it->start < to; ++it) {
-            if (sorting_) {
-                writeGroup(*it, scratch);
-            } else {
-                const TaskPart& part = parts_[taskOrder_[it->firstTask]];
-                engine_.write(outputs_[part.worker], part, codes_.data() + it->start);
-            }
+        for (std::uint64_t i; !outOfMemory_ && (i = takeFront(shares_[worker])) != kNoStretch;)
+            writeStretch(stretches_[static_cast<std::size_t>(i)], scratch);
+        for (unsigned k = 1; k < threads_; ++k) {
+            Share& other = shares_[(worker + k) % threads_];
+            for (std::uint64_t i; !outOfMemory_ && (i = takeBack(other)) != kNoStretch;)
+                writeStretch(stretches_[static_cast<std::size_t>(i)], scratch);
         }
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
     }
+}
+
+void FilterRunPool::writeStretch(const Stretch& stretch, Scratch& scratch) {
+    if (sorting_) {
+        writeGroup(stretch, scratch);
+    } else {
+        const TaskPart& part = parts_[taskOrder_[stretch.firstTask]];
+        engine_.write(outputs_[part.worker], part, codes_.data() + stretch.start);
+    }
+}
+
+std::uint64_t FilterRunPool::takeFront(Share& share) {
+    std::uint64_t range = share.range.load(std::memory_order_relaxed);
+    while (front(range) < back(range))
+        if (share.range.compare_exchange_weak(range, packShare(front(range) + 1, back(range)),
+                                              std::memory_order_relaxed))
+            return front(range);
+    return kNoStretch;
+}
+
+std::uint64_t FilterRunPool::takeBack(Share& share) {
+    std::uint64_t range = share.range.load(std::memory_order_relaxed);
+    while (front(range) < back(range))
+        if (share.range.compare_exchange_weak(range, packShare(front(range), back(range) - 1),
+                                              std::memory_order_relaxed))
+            return back(range) - 1;
+    return kNoStretch;
 }
 
 // The bets of a group in bet order. Tasks that keep every bet are listed straight in bet order.

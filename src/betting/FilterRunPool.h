@@ -12,7 +12,8 @@ namespace filtering {
 // Runs an engine's tasks on a pool of threads and writes the kept bets into one result in bet order.
 //
 // Two phases: the tasks count and collect their bets, then (once every task's place is known) each thread
-// writes one contiguous share of the result, so that no two threads fault in the same pages. When found
+// writes one contiguous share of the result, so that no two threads fault in the same pages, and then helps
+// with the far ends of the others' shares. When found
 // order is not bet order (candidate texts out of order or with repeats), a task's bets are sorted within
 // the task, and the tasks whose first positions hold the same characters are interleaved: they keep the
 // same bets, so only the first of them is run at all. The running numbers are written with the bets;
@@ -48,8 +49,21 @@ private:
     };
 
     void runTasks(std::size_t worker, const std::function<void(std::uint64_t)>& progress);
+    // The stretches of a thread's share not yet taken, [front, back), packed in one word.
+    struct alignas(64) Share {
+        std::atomic<std::uint64_t> range{0};
+    };
+    static constexpr std::uint64_t kNoStretch = ~std::uint64_t{0};
+    static std::uint64_t packShare(std::uint64_t front, std::uint64_t back) { return back << 32 | front; }
+    static std::uint64_t front(std::uint64_t range) { return range & 0xFFFFFFFFu; }
+    static std::uint64_t back(std::uint64_t range) { return range >> 32; }
+
     void placeStretches() noexcept;
+    void placeShares(std::uint64_t rows) noexcept;
     void writeShare(std::size_t worker);
+    void writeStretch(const Stretch& stretch, Scratch& scratch);
+    static std::uint64_t takeFront(Share& share);
+    static std::uint64_t takeBack(Share& share);
     void writeGroup(const Stretch& stretch, Scratch& scratch);
     void sortGroup(const Stretch& stretch, Scratch& scratch);
     void groupTasksByCode();
@@ -60,6 +74,7 @@ private:
 
     std::vector<TaskPart> parts_;
     std::vector<WorkerOutput> outputs_;
+    std::vector<Share> shares_;  // per thread
     std::vector<std::uint64_t> representative_;  // per task: the first task of equal code
     std::vector<std::uint64_t> taskOrder_;       // tasks by code, then by task
     std::vector<std::uint32_t> taskCodes_;
