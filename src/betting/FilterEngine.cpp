@@ -849,15 +849,24 @@ Mask Engine::ownPassing(FilterRow row, const State& s) const {
 }
 
 // Orders the rows in force so that those that drop the most bets of a sample are tested first: a node is
-// then mostly settled by its first test.
+// then mostly settled by its first test. A row that every bet passes is known from the root alone and is not
+// sampled: with wide bounds the sample was half of the set-up a run spends on one thread.
 void Engine::orderRowsBySelectivity() {
+    const std::uint64_t samples = std::min<std::uint64_t>(total_, 256);
+    std::uint32_t openAtRoot = 0;  // by row number: the ranks are still the row numbers here
+    for (int n = 1; n <= FilterRowCount; ++n)
+        if ((rowsInForce_ >> n) & 1) openAtRoot |= 1u << n;
+    judge(State{}, 0, openAtRoot);
     std::vector<std::pair<double, int>> rows;  // pass rate, row number
     for (int n = 1; n <= FilterRowCount; ++n)
-        if ((rowsInForce_ >> n) & 1) rows.emplace_back(0.0, n);
-    const std::uint64_t samples = std::min<std::uint64_t>(total_, 256);
-    std::uint64_t passing = 0;
+        if ((rowsInForce_ >> n) & 1)
+            rows.emplace_back((openAtRoot >> n) & 1 ? 0.0 : static_cast<double>(samples), n);
+    std::vector<std::pair<double, int>*> sampled;
+    for (auto& row : rows)
+        if ((openAtRoot >> row.second) & 1) sampled.push_back(&row);
+    std::uint64_t passing = sampled.empty() ? samples : 0;
     std::mt19937_64 random(12345);
-    for (std::uint64_t i = 0; i < samples; ++i) {
+    for (std::uint64_t i = 0; i < samples && !sampled.empty(); ++i) {
         State s;
         for (int p = 0; p < kPositions; ++p) {
             const Position& pos = positions_[p];
@@ -866,10 +875,10 @@ void Engine::orderRowsBySelectivity() {
             s = t;
         }
         bool all = true;
-        for (auto& [rate, n] : rows) {
-            std::uint32_t open = 1u << n;
+        for (auto* row : sampled) {
+            std::uint32_t open = 1u << row->second;
             const bool passes = judge(s, kPositions, open) != Verdict::Fail;
-            rate += passes ? 1 : 0;
+            row->first += passes ? 1 : 0;
             all = all && passes;
         }
         passing += all ? 1 : 0;
