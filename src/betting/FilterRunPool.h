@@ -13,11 +13,11 @@ namespace filtering {
 //
 // Two phases: the tasks count and collect their bets, then (once every task's place is known) each thread
 // writes one contiguous share of the result, so that no two threads fault in the same pages, and then helps
-// with the far ends of the others' shares. When found
-// order is not bet order (candidate texts out of order or with repeats), a task's bets are sorted within
-// the task, and the tasks whose first positions hold the same characters are interleaved: they keep the
-// same bets, so only the first of them is run at all. The running numbers are written with the bets;
-// nothing of the size of the result is allocated besides the codes and the running numbers.
+// with the far ends of the others' shares. When found order is not bet order (candidate texts out of order
+// or with repeats), a task's bets are sorted within the task, and the tasks whose first positions hold the
+// same characters are interleaved: they keep the same bets, so only the first of them is run at all. The
+// running numbers are written with the bets; nothing of the size of the result is allocated besides the
+// codes and the running numbers.
 class FilterRunPool {
 public:
     FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total);
