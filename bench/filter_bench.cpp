@@ -182,11 +182,12 @@ void BM_c_EveryRowWideOverRealDraws(benchmark::State& state) {
         FilterRunInput input;
         input.positions = wide.positions;
         input.settings = wide.settings;
-        if (const std::optional<Draw> latest = database.FindLatestDraw(kTypeId))
+        DrawDatabase::Reader reader = database.openReader();
+        if (const std::optional<Draw> latest = reader.FindLatestDraw(kTypeId))
             input.latestDraw = latest->number;
-        input.positionOmission = [&database] { return Funyilou(database, kTypeId); };
-        input.drawnNumbersInRange = [&database](std::int64_t lowest, std::int64_t highest) {
-            return database.ListNumbersInRange(kTypeId, lowest, highest);
+        input.positionOmission = [&reader] { return Funyilou(reader, kTypeId); };
+        input.drawnNumbersInRange = [&reader](std::int64_t lowest, std::int64_t highest) {
+            return reader.ListNumbersInRange(kTypeId, lowest, highest);
         };
         r = runFilter(input);
         benchmark::DoNotOptimize(r.bets.codes().data());

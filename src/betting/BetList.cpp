@@ -40,6 +40,15 @@ void freeLargeBlock(void* block, std::size_t bytes) {
     munmap(block, mappedLength(bytes));
 }
 
+void releaseUnusedCapacity(BetCodes& codes) noexcept {
+    if (codes.capacity() * sizeof(std::uint32_t) < LargeBlockBytes) return;  // not a block of its own
+    const auto used = reinterpret_cast<std::uintptr_t>(codes.data() + codes.size());
+    const auto from = (used + kPage - 1) / kPage * kPage;
+    const auto end = reinterpret_cast<std::uintptr_t>(codes.data()) +
+                     mappedLength(codes.capacity() * sizeof(std::uint32_t));
+    if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+}
+
 BetList::BetList(Alphabets alphabets, BetCodes codes, std::vector<std::uint32_t> runningNumbers)
     : BetList(fromCodes(std::move(alphabets), std::move(codes),
                         BetCodes(runningNumbers.begin(), runningNumbers.end()))) {}

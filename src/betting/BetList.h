@@ -47,6 +47,9 @@ struct DefaultInitAllocator {
 
 using BetCodes = std::vector<std::uint32_t, DefaultInitAllocator<std::uint32_t>>;
 
+// Gives the pages of a large block beyond its size back to the system; the capacity stays.
+void releaseUnusedCapacity(BetCodes& codes) noexcept;
+
 // The kept bets of a filter run, in bet-text order, with the running numbers the run gave them.
 //
 // A bet is one 32-bit code. Each position has an alphabet: the distinct characters of its candidate text in

@@ -112,16 +112,16 @@ Engine::Engine(const FilterRunInput& input) {
         return;
     }
     buildBlock();
-    readExcluded(input);
+    readsDrawnNumbers_ = input.settings[FilterRow::DrawnNumberExclusion].enabled &&
+                         static_cast<bool>(input.drawnNumbersInRange);
 }
 
-// Read once every check has passed, on the run's own thread: reading on a thread of its own measured slower
-// with 2 and with 8 cores.
 void Engine::readExcluded(const FilterRunInput& input) {
+    if (!readsDrawnNumbers_) return;
     const FilterCondition& exclusion = input.settings[FilterRow::DrawnNumberExclusion];
-    if (!exclusion.enabled || !input.drawnNumbersInRange) return;
     const auto issues = readIssueRange(exclusion.minimum, exclusion.maximum);
     buildExcluded(input.drawnNumbersInRange(issues->lowest, issues->highest));
+    readsDrawnNumbers_ = false;
 }
 
 // The codes of the drawn numbers that are bets of the cross product, ascending.
@@ -699,9 +699,6 @@ void Engine::visitBlock(const State& s, std::uint32_t open, ExcludedStretch excl
                         Progress& progress) const {
     const Block& block = block_;
     progress.add(subtreeSize_[block.depth]);
-    Mask keep = block.all;
-    for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
-        keep &= passing(std::countr_zero(rows), s);
     const auto excludedCombo = [&](std::size_t i) {
         std::uint64_t offset = excluded_[i] - s.code;  // its code digits within the block
         std::size_t combo = 0;
@@ -711,13 +708,8 @@ void Engine::visitBlock(const State& s, std::uint32_t open, ExcludedStretch excl
         }
         return static_cast<std::uint32_t>(combo);
     };
-    Mask withoutExcluded = block.all;
-    for (std::size_t i = excluded.begin; i < excluded.end; ++i) withoutExcluded.reset(excludedCombo(i));
-    keep &= withoutExcluded;
-    if (keep.none()) return;
-    if (keep == block.all) return keepSubtree(block.depth, s.code, out);
-    if (block.inSymbolOrder && !excluded.empty() && keep == withoutExcluded) {
-        // Only drawn numbers dropped: the stretches between them, listed later like whole subtrees.
+    // Only drawn numbers dropped: the stretches between them, listed later like whole subtrees.
+    const auto keepBetweenExcluded = [&] {
         std::uint32_t from = 0;
         for (std::size_t i = excluded.begin; i <= excluded.end; ++i) {
             const std::uint32_t to =
@@ -728,8 +720,18 @@ void Engine::visitBlock(const State& s, std::uint32_t open, ExcludedStretch excl
             }
             from = to + 1;
         }
-        return;
-    }
+    };
+    // Every row settled (wide bounds): no combination needs testing.
+    if (open == 0 && block.inSymbolOrder) return keepBetweenExcluded();
+    Mask keep = block.all;
+    for (std::uint32_t rows = open; rows != 0 && !keep.none(); rows &= rows - 1)
+        keep &= passing(std::countr_zero(rows), s);
+    Mask withoutExcluded = block.all;
+    for (std::size_t i = excluded.begin; i < excluded.end; ++i) withoutExcluded.reset(excludedCombo(i));
+    keep &= withoutExcluded;
+    if (keep.none()) return;
+    if (keep == block.all) return keepSubtree(block.depth, s.code, out);
+    if (block.inSymbolOrder && !excluded.empty() && keep == withoutExcluded) return keepBetweenExcluded();
 
     // The kept combinations in enumeration order, straight into the worker's single bets.
     Codes& singles = out.out.singles;

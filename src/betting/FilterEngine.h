@@ -195,6 +195,11 @@ class Engine {
 public:
     explicit Engine(const FilterRunInput& input);
 
+    // The drawn numbers of the exclusion row's range are read apart from the set-up, once every check has
+    // passed, so that the run can use the time they take; no task may run before.
+    bool readsDrawnNumbers() const { return readsDrawnNumbers_; }
+    void readExcluded(const FilterRunInput& input);
+
     bool dropsEverything() const { return dropsAll_; }
     bool inTextOrder() const { return inTextOrder_; }
     BetList::Alphabets alphabets() const;
@@ -274,7 +279,6 @@ private:
     void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
-    void readExcluded(const FilterRunInput& input);
     void buildExcluded(const std::vector<QString>& numbers);
     void buildRows(const FilterRunInput& input);
     void buildSuffixTables();
@@ -286,6 +290,7 @@ private:
     std::uint64_t total_ = 0;
     bool inTextOrder_ = true;
     bool dropsAll_ = false;
+    bool readsDrawnNumbers_ = false;
 
     std::uint32_t rowsInForce_ = 0;  // bits by row number
     std::array<int, FilterRowCount + 1> lo_{}, hi_{};

@@ -118,9 +118,12 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
     // Many tasks even on one thread, so that a task's bets stay small enough to sort on their own.
     engine.chooseSplit(result.total < 50000 ? 1 : 64ull * threads);
     filtering::FilterRunPool pool(engine, threads, result.total);
-    const bool listed = pool.run([&](std::uint64_t done) {
-        if (progress) progress(done, result.total);
-    });
+    const auto readExcluded = [&] { engine.readExcluded(input); };
+    const bool listed = pool.run(
+        [&](std::uint64_t done) {
+            if (progress) progress(done, result.total);
+        },
+        engine.readsDrawnNumbers() ? std::function<void()>(readExcluded) : std::function<void()>());
     if (!listed) {
         result.tooManyBets = true;
         return result;

@@ -4,6 +4,7 @@
 #include <barrier>
 #include <bit>
 #include <chrono>
+#include <exception>
 #include <new>
 #include <thread>
 
@@ -12,6 +13,7 @@ namespace filtering {
 FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total)
     : engine_(engine),
       threads_(threads),
+      total_(total),
       sorting_(!engine.inTextOrder()),
       parts_(static_cast<std::size_t>(engine.taskCount())),
       outputs_(threads),
@@ -36,10 +38,58 @@ void FilterRunPool::groupTasksByCode() {
             representative_[taskOrder_[i]] = representative_[taskOrder_[i - 1]];
 }
 
-// One pool for both phases. The calling thread works along and reports the progress between its tasks.
-bool FilterRunPool::run(const std::function<void(std::uint64_t)>& progress) {
+// Room for the result as large as the sample promises and a little more, before any thread starts; the pages
+// beyond what the run keeps go back after the count.
+std::size_t FilterRunPool::reserveExpectedResult() {
+    const double expected = std::min(engine_.expectedKept(), static_cast<double>(total_));
+    if (threads_ < 2 || expected * sizeof(std::uint32_t) < LargeBlockBytes) return 0;
+    try {
+        codes_.resize(
+            static_cast<std::size_t>(std::min(expected * 1.125 + 65536.0, static_cast<double>(total_))));
+    } catch (const std::bad_alloc&) {
+        codes_ = BetCodes();
+    }
+    return std::min(codes_.size(), static_cast<std::size_t>(expected));
+}
+
+// Faults in the prepared result a huge page at a time, each page by one thread, until the first step is done.
+void FilterRunPool::faultInResult(std::size_t words) {
+    constexpr std::size_t kChunk = LargeBlockBytes / sizeof(std::uint32_t);
+    constexpr std::size_t kPageWords = 4096 / sizeof(std::uint32_t);
+    for (std::size_t c; !firstStepDone_.load(std::memory_order_relaxed) &&
+                        (c = nextChunk_.fetch_add(1, std::memory_order_relaxed)) * kChunk < words;) {
+        volatile std::uint32_t* const chunk = codes_.data() + c * kChunk;
+        const std::size_t n = std::min(kChunk, words - c * kChunk);
+        for (std::size_t i = 0; i < n; i += kPageWords) chunk[i] = 0;
+    }
+}
+
+// One pool for both phases. The calling thread works along and reports the progress between its tasks. It
+// takes the first step before any task runs (the drawn numbers are read then) while the other threads fault
+// in the pages the result will most likely fill: the kernel clearing them is most of what writing millions
+// of bets costs.
+bool FilterRunPool::run(const std::function<void(std::uint64_t)>& progress,
+                        const std::function<void()>& firstStep) {
+    const std::size_t prepared = firstStep ? reserveExpectedResult() : 0;
+    firstStepDone_ = !firstStep;
+    std::exception_ptr failure;
     std::barrier tasksDone(static_cast<std::ptrdiff_t>(threads_), [this]() noexcept { placeStretches(); });
     const auto work = [&](std::size_t worker) {
+        if (worker == 0 && firstStep) {
+            try {
+                firstStep();
+            } catch (const std::bad_alloc&) {
+                outOfMemory_ = true;
+            } catch (...) {
+                failure = std::current_exception();
+                outOfMemory_ = true;  // every thread goes straight through
+            }
+            firstStepDone_ = true;
+            firstStepDone_.notify_all();
+        } else if (worker > 0) {
+            faultInResult(prepared);
+            firstStepDone_.wait(false);
+        }
         runTasks(worker, worker == 0 ? progress : std::function<void(std::uint64_t)>{});
         tasksDone.arrive_and_wait();
         writeShare(worker);
@@ -49,6 +99,7 @@ bool FilterRunPool::run(const std::function<void(std::uint64_t)>& progress) {
     work(0);
     for (std::thread& t : pool) t.join();
     outputs_.clear();
+    if (failure) std::rethrow_exception(failure);
     return !outOfMemory_;
 }
 
@@ -93,7 +144,9 @@ void FilterRunPool::placeStretches() noexcept {
     }
     numbersFromCodes_ = sorting_ && start == engine_.betsPerTask() * parts_.size() && !engine_.hasRepeats();
     try {
+        if (start > codes_.capacity()) codes_ = BetCodes();  // no copy of what was prepared
         codes_.resize(static_cast<std::size_t>(start));
+        releaseUnusedCapacity(codes_);
         if (sorting_ && !numbersFromCodes_) numbers_.resize(static_cast<std::size_t>(start));
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;

@@ -17,7 +17,8 @@ namespace filtering {
 // or with repeats), a task's bets are sorted within the task, and the tasks whose first positions hold the
 // same characters are interleaved: they keep the same bets, so only the first of them is run at all. The
 // running numbers are written with the bets; nothing of the size of the result is allocated besides the
-// codes and the running numbers.
+// codes and the running numbers. A first step on the calling thread (reading the drawn numbers) can come
+// before the phases; the other threads meanwhile fault in the pages the sample says the result will fill.
 class FilterRunPool {
 public:
     FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total);
@@ -25,8 +26,9 @@ public:
     FilterRunPool& operator=(const FilterRunPool&) = delete;
 
     // progress(done) is called on the calling thread between its tasks, at most every 20 ms; it may be
-    // empty. False when memory ran out.
-    bool run(const std::function<void(std::uint64_t done)>& progress);
+    // empty. firstStep, if given, runs on the calling thread before any task. False when memory ran out.
+    bool run(const std::function<void(std::uint64_t done)>& progress,
+             const std::function<void()>& firstStep = {});
 
     BetCodes takeCodes() { return std::move(codes_); }
     // Empty when found order is bet order, or when every bet of texts without repeats was kept (the
@@ -48,6 +50,8 @@ private:
         std::array<std::vector<std::uint64_t>, kPositions + 1> offsets;
     };
 
+    std::size_t reserveExpectedResult();
+    void faultInResult(std::size_t words);
     void runTasks(std::size_t worker, const std::function<void(std::uint64_t)>& progress);
     // The stretches of a thread's share not yet taken, [front, back), packed in one word.
     struct alignas(64) Share {
@@ -70,6 +74,7 @@ private:
 
     const Engine& engine_;
     const unsigned threads_;
+    const std::uint64_t total_;
     const bool sorting_;
 
     std::vector<TaskPart> parts_;
@@ -84,6 +89,8 @@ private:
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> nextTask_{0};
     std::atomic<bool> outOfMemory_{false};
+    std::atomic<bool> firstStepDone_{false};
+    std::atomic<std::size_t> nextChunk_{0};
     bool numbersFromCodes_ = false;
     BetCodes codes_;
     BetCodes numbers_;

@@ -486,7 +486,8 @@ void frmMain::Command1_Click() {
     for (int p = 0; p < 7; ++p) input.positions[p] = positions_[p].visible->text();
     input.bankerDigits = Text9->text();
     const int typeId = currentTypeId();
-    const DrawDatabase database(folder_.databasePath());
+    // The click's three reads share one opening of the file.
+    DrawDatabase::Reader database = DrawDatabase(folder_.databasePath()).openReader();
     if (const std::optional<Draw> latest = database.FindLatestDraw(typeId)) input.latestDraw = latest->number;
 
     if (const int empty = firstEmptyPosition(input.positions); empty != 0) {

@@ -20,8 +20,7 @@ std::vector<Draw> readDraws(QSqlQuery& query) {
 }
 
 // Runs a read that returns (k_no, k_haoma) rows; no rows on any failure.
-std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const QVariantList& values) {
-    LocalDatabase db(filePath);
+std::vector<Draw> selectDraws(LocalDatabase& db, const QString& sql, const QVariantList& values) {
     if (!db.isOpen()) return {};
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
@@ -29,6 +28,11 @@ std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const
     for (const QVariant& v : values) query.addBindValue(v);
     if (!query.exec()) return {};
     return readDraws(query);
+}
+
+std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const QVariantList& values) {
+    LocalDatabase db(filePath);
+    return selectDraws(db, sql, values);
 }
 
 QVariant dateValue(const QDateTime& moment) { return moment.toString(kDateFormat); }
@@ -136,6 +140,23 @@ bool holdsDrawTable(QSqlDatabase& connection) {
 
 DrawDatabase::DrawDatabase(QString filePath) : filePath_(std::move(filePath)) {}
 
+DrawDatabase::Reader::Reader(const QString& filePath) : db_(std::make_unique<LocalDatabase>(filePath)) {}
+DrawDatabase::Reader::~Reader() = default;
+DrawDatabase::Reader::Reader(Reader&&) noexcept = default;
+
+std::optional<Draw> DrawDatabase::FindLatestDraw(int typeId) const {
+    return openReader().FindLatestDraw(typeId);
+}
+
+std::vector<Draw> DrawDatabase::ListLatestDraws(int typeId, int count) const {
+    return openReader().ListLatestDraws(typeId, count);
+}
+
+std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue,
+                                                      qint64 highestIssue) const {
+    return openReader().ListNumbersInRange(typeId, lowestIssue, highestIssue);
+}
+
 std::vector<Draw> DrawDatabase::ListDraws(int typeId) const {
     return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
                        {typeId});
@@ -157,17 +178,17 @@ std::vector<qint64> DrawDatabase::ListIssues(int typeId, Order order) const {
     return issues;
 }
 
-std::optional<Draw> DrawDatabase::FindLatestDraw(int typeId) const {
+std::optional<Draw> DrawDatabase::Reader::FindLatestDraw(int typeId) {
     auto draws = selectDraws(
-        filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1"),
+        *db_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1"),
         {typeId});
     if (draws.empty()) return std::nullopt;
     return draws.front();
 }
 
-std::vector<Draw> DrawDatabase::ListLatestDraws(int typeId, int count) const {
+std::vector<Draw> DrawDatabase::Reader::ListLatestDraws(int typeId, int count) {
     if (count <= 0) return {};
-    return selectDraws(filePath_,
+    return selectDraws(*db_,
                        QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no IN "
                                       "(SELECT k_no FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT ?) "
                                       "ORDER BY k_no"),
@@ -195,13 +216,13 @@ bool DrawDatabase::FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highes
                 .empty();
 }
 
-std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const {
+std::vector<QString> DrawDatabase::Reader::ListNumbersInRange(int typeId, qint64 lowestIssue,
+                                                              qint64 highestIssue) {
     // A click of the filter run reads thousands of numbers: as one row of all their bytes and one of their
     // byte lengths, both aggregated over the same rows in the same order, since a row costs Qt far more than
     // SQLite. The lengths, not a separator, cut the bytes apart, so a number may hold any character.
-    LocalDatabase db(filePath_);
-    if (!db.isOpen()) return {};
-    QSqlQuery query(db.connection());
+    if (!db_->isOpen()) return {};
+    QSqlQuery query(db_->connection());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT CAST(group_concat(k_haoma, '') AS BLOB), "
                                       "group_concat(length(CAST(k_haoma AS BLOB))) "

@@ -7,6 +7,7 @@
 
 #include "DrawRecord.h"
 
+class LocalDatabase;
 class QSqlDatabase;
 
 // The draw table lishi of the local database file. Every operation opens the file, runs its statements and
@@ -39,6 +40,24 @@ public:
     // The latest issue plus 1 in decimal; empty without draws, and at the largest issue a 64-bit number
     // holds, which has no next one.
     QString NextIssue(int typeId) const;
+
+    // Several reads on one opening of the file, as a click of the filter run makes: the file's pages are
+    // read once. Each read sees the file as it is then; a missing or unreadable file reads as empty.
+    class Reader {
+    public:
+        ~Reader();
+        Reader(Reader&&) noexcept;
+        Reader& operator=(Reader&&) = delete;
+        std::optional<Draw> FindLatestDraw(int typeId);
+        std::vector<Draw> ListLatestDraws(int typeId, int count);
+        std::vector<QString> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue);
+
+    private:
+        friend class DrawDatabase;
+        explicit Reader(const QString& filePath);
+        std::unique_ptr<LocalDatabase> db_;
+    };
+    Reader openReader() const { return Reader(filePath_); }
 
     // Keeps the file open across many saves (the online update). Each save is still stored on its own.
     class Writer {

@@ -13,7 +13,12 @@ std::vector<std::u16string> numbersOf(const std::vector<Draw>& draws) {
 }  // namespace
 
 PositionOmission Funyilou(const DrawDatabase& db, int typeId) {
-    return FunyilouOf(numbersOf(db.ListLatestDraws(typeId, 100)));
+    DrawDatabase::Reader reader = db.openReader();
+    return Funyilou(reader, typeId);
+}
+
+PositionOmission Funyilou(DrawDatabase::Reader& reader, int typeId) {
+    return FunyilouOf(numbersOf(reader.ListLatestDraws(typeId, 100)));
 }
 
 IndicatorValue FunNumCold2(Str str, const DrawDatabase& db, int typeId) {

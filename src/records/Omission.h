@@ -8,6 +8,7 @@
 
 // PositionOmission over the latest 100 draws of the lottery.
 PositionOmission Funyilou(const DrawDatabase& db, int typeId);
+PositionOmission Funyilou(DrawDatabase::Reader& reader, int typeId);
 
 // How often the digits of str at positions 1 to 3 stood there in the lottery's seven oldest draws.
 IndicatorValue FunNumCold2(Str str, const DrawDatabase& db, int typeId);

@@ -1,6 +1,8 @@
 #include <sched.h>
 
 #include <QThread>
+#include <algorithm>
+#include <ranges>
 
 #include "FilterRunTestSupport.h"
 #include "records/DrawDatabase.h"
@@ -205,6 +207,53 @@ TEST(FilterRunTest, DrawnNumberExclusionOverTheDrawTable) {
 
     input.settings[FilterRow::DrawnNumberExclusion] = {true, "", "2005005"};
     EXPECT_EQ(runFilter(input).kept, 0u);
+}
+
+// Over millions of kept bets the result's pages are faulted in while the drawn numbers are read. Whether the
+// sample promised more bets than are kept or fewer, the result is the run without the exclusion row less the
+// drawn numbers, numbered from the top.
+TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
+    // Digit sums 0, 33, 35, 24 and 63.
+    const std::vector<QString> drawn{QStringLiteral("0000000"), QStringLiteral("3456780"),
+                                     QStringLiteral("9876500"), QStringLiteral("6666000"),
+                                     QStringLiteral("9999999")};
+    const std::vector<std::pair<QString, QString>> digitSums{{{}, {}}, {"33", "35"}, {"24", "24"}};
+    for (const auto& [lowest, highest] : digitSums) {
+        SCOPED_TRACE(lowest.toStdString());
+        FilterRunInput without = inputFor({u"0123456789", u"0123456789", u"0123456789", u"0123456789",
+                                           u"0123456789", u"0123456789", u"0123456789"},
+                                          noConditions());
+        if (!lowest.isEmpty()) without.settings[FilterRow::DigitSum] = {true, lowest, highest};
+        FilterRunInput input = without;
+        input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("9"));
+        input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
+        input.drawnNumbersInRange = [&](std::int64_t, std::int64_t) {
+            QThread::msleep(50);  // a slow disk: every page the sample promises is faulted in meanwhile
+            return drawn;
+        };
+        const FilterRunResult all = runFilter(without);
+        const FilterRunResult r = runFilter(input);
+        std::vector<std::size_t> rows;  // of all, in bet order, that hold the drawn numbers it kept
+        const auto allRows = std::views::iota(std::size_t{0}, all.bets.size());
+        for (const QString& number : drawn) {
+            const auto at = std::ranges::lower_bound(allRows, number, {},
+                                                     [&](std::size_t i) { return all.bets.betText(i); });
+            if (at != allRows.end() && all.bets.betText(*at) == number) rows.push_back(*at);
+        }
+        std::sort(rows.begin(), rows.end());
+        ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(r.kept, all.kept - rows.size());
+        std::size_t skipped = 0;
+        for (std::size_t i = 0; i < all.bets.size(); ++i) {
+            if (skipped < rows.size() && rows[skipped] == i) {
+                ++skipped;
+                continue;
+            }
+            const std::size_t row = i - skipped;
+            ASSERT_EQ(r.bets.codes()[row], all.bets.codes()[i]) << "row " << row;
+            ASSERT_EQ(r.bets.runningNumber(row), row + 1) << "row " << row;
+        }
+    }
 }
 
 TEST(FilterRunTest, RepeatedAndUnsortedCandidatesKeepTheirRunningNumbers) {
