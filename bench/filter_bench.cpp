@@ -97,7 +97,7 @@ FilterRunInput everyRowWide() {
     const auto& draws = realDraws().draws;
     input.settings[FilterRow::DrawnNumberExclusion] = {true, QString::number(draws.front().issue),
                                                        QString::number(draws.back().issue)};
-    input.drawnNumbersInRange = [](std::int64_t, std::int64_t) { return std::vector<QString>{}; };
+    input.drawnNumbersInRange = [](std::int64_t, std::int64_t) { return std::vector<std::u16string>{}; };
     return input;
 }
 

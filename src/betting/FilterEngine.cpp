@@ -125,7 +125,7 @@ void Engine::readExcluded(const FilterRunInput& input) {
 }
 
 // The codes of the drawn numbers that are bets of the cross product, ascending.
-void Engine::buildExcluded(const std::vector<QString>& numbers) {
+void Engine::buildExcluded(const std::vector<std::u16string>& numbers) {
     // Each position's code digit of a character, straight from a table for the characters below 128.
     std::array<std::array<std::int32_t, 128>, kPositions> ascii{};
     for (int p = 0; p < kPositions; ++p) {
@@ -146,12 +146,12 @@ void Engine::buildExcluded(const std::vector<QString>& numbers) {
         return at != symbols.end() && at->ch == c ? std::int64_t{at->code} : std::int64_t{-1};
     };
     excluded_.reserve(numbers.size());
-    for (const QString& number : numbers) {
+    for (const std::u16string& number : numbers) {
         if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
         std::uint64_t code = 0;
         bool listed = true;
         for (int p = 0; p < kPositions && listed; ++p) {
-            const std::int64_t digit = codeOf(p, number[p].unicode());
+            const std::int64_t digit = codeOf(p, number[static_cast<std::size_t>(p)]);
             listed = digit >= 0;
             code += static_cast<std::uint64_t>(digit);
         }

@@ -279,7 +279,7 @@ private:
     void orderRowsBySelectivity();
 
     void buildPositions(const FilterRunInput& input);
-    void buildExcluded(const std::vector<QString>& numbers);
+    void buildExcluded(const std::vector<std::u16string>& numbers);
     void buildRows(const FilterRunInput& input);
     void buildSuffixTables();
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "BetList.h"
@@ -54,7 +55,7 @@ struct FilterRunInput {
     std::function<PositionOmission()> positionOmission;
     // Called at most once, only when the exclusion row is ticked and its range reads: the drawn numbers of
     // the current lottery with an issue in the range (DrawDatabase::ListNumbersInRange). Unset: no draws.
-    std::function<std::vector<QString>(std::int64_t lowestIssue, std::int64_t highestIssue)>
+    std::function<std::vector<std::u16string>(std::int64_t lowestIssue, std::int64_t highestIssue)>
         drawnNumbersInRange;
 };
 

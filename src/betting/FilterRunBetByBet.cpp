@@ -120,9 +120,9 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
     if (exclusion.enabled) {
         run.issueRange = readIssueRange(exclusion.minimum, exclusion.maximum);
         if (run.issueRange && input.drawnNumbersInRange)
-            for (const QString& n :
+            for (std::u16string& n :
                  input.drawnNumbersInRange(run.issueRange->lowest, run.issueRange->highest))
-                run.drawnInRange.insert(n.toStdU16String());
+                run.drawnInRange.insert(std::move(n));
     }
 
     std::array<std::u16string, 7> texts;

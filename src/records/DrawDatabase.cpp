@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -33,6 +34,13 @@ std::vector<Draw> selectDraws(LocalDatabase& db, const QString& sql, const QVari
 std::vector<Draw> selectDraws(const QString& filePath, const QString& sql, const QVariantList& values) {
     LocalDatabase db(filePath);
     return selectDraws(db, sql, values);
+}
+
+// Drawn numbers are mostly ASCII digits, which widen as they are.
+std::u16string fromUtf8(const char* bytes, qsizetype size) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(bytes, bytes + size, ascii)) return std::u16string(bytes, bytes + size);
+    return QString::fromUtf8(bytes, size).toStdU16String();
 }
 
 QVariant dateValue(const QDateTime& moment) { return moment.toString(kDateFormat); }
@@ -152,8 +160,8 @@ std::vector<Draw> DrawDatabase::ListLatestDraws(int typeId, int count) const {
     return openReader().ListLatestDraws(typeId, count);
 }
 
-std::vector<QString> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue,
-                                                      qint64 highestIssue) const {
+std::vector<std::u16string> DrawDatabase::ListNumbersInRange(int typeId, qint64 lowestIssue,
+                                                             qint64 highestIssue) const {
     return openReader().ListNumbersInRange(typeId, lowestIssue, highestIssue);
 }
 
@@ -216,8 +224,8 @@ bool DrawDatabase::FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highes
                 .empty();
 }
 
-std::vector<QString> DrawDatabase::Reader::ListNumbersInRange(int typeId, qint64 lowestIssue,
-                                                              qint64 highestIssue) {
+std::vector<std::u16string> DrawDatabase::Reader::ListNumbersInRange(int typeId, qint64 lowestIssue,
+                                                                     qint64 highestIssue) {
     // A click of the filter run reads thousands of numbers: as one row of all their bytes and one of their
     // byte lengths, both aggregated over the same rows in the same order, since a row costs Qt far more than
     // SQLite. The lengths, not a separator, cut the bytes apart, so a number may hold any character.
@@ -234,7 +242,7 @@ std::vector<QString> DrawDatabase::Reader::ListNumbersInRange(int typeId, qint64
     if (!query.exec() || !query.next()) return {};
     const QByteArray bytes = query.value(0).toByteArray();
     const QByteArray lengths = query.value(1).toByteArray();
-    std::vector<QString> numbers;
+    std::vector<std::u16string> numbers;
     numbers.reserve(static_cast<std::size_t>(lengths.count(',')) + 1);
     qsizetype offset = 0;
     qsizetype size = 0;
@@ -244,7 +252,7 @@ std::vector<QString> DrawDatabase::Reader::ListNumbersInRange(int typeId, qint64
             size = size * 10 + (c - '0');
             if (offset + size > bytes.size()) return {};
         } else if (c == ',' && i > 0) {
-            numbers.push_back(QString::fromUtf8(bytes.constData() + offset, size));
+            numbers.push_back(fromUtf8(bytes.constData() + offset, size));
             offset += size;
             size = 0;
         } else {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "DrawRecord.h"
@@ -28,8 +29,9 @@ public:
     std::vector<Draw> ListOldestDraws(int typeId, int count) const;
     std::vector<Draw> FindDraw(int typeId, qint64 issue) const;
     bool FindDrawInRange(int typeId, qint64 lowestIssue, qint64 highestIssue, const QString& number) const;
-    // Drawn numbers of the type id with an issue in the range, for callers that test many numbers at once.
-    std::vector<QString> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const;
+    // Drawn numbers of the type id with an issue in the range, for callers that test many numbers at once:
+    // thousands of them, so as standard strings, which hold a number of seven characters in place.
+    std::vector<std::u16string> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue) const;
 
     // Edits the first row of the pair found, or adds one, in one transaction; works with or without a
     // unique index over (typeid, k_no).
@@ -50,7 +52,7 @@ public:
         Reader& operator=(Reader&&) = delete;
         std::optional<Draw> FindLatestDraw(int typeId);
         std::vector<Draw> ListLatestDraws(int typeId, int count);
-        std::vector<QString> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue);
+        std::vector<std::u16string> ListNumbersInRange(int typeId, qint64 lowestIssue, qint64 highestIssue);
 
     private:
         friend class DrawDatabase;

@@ -66,9 +66,9 @@ public:
 private:
     void useDrawsFor(FilterRunInput& input) {
         input.drawnNumbersInRange = [draws = drawsFor(input)](std::int64_t lowest, std::int64_t highest) {
-            std::vector<QString> numbers;
+            std::vector<std::u16string> numbers;
             for (const auto& [issue, number] : draws)
-                if (issue >= lowest && issue <= highest) numbers.push_back(number);
+                if (issue >= lowest && issue <= highest) numbers.push_back(number.toStdU16String());
             return numbers;
         };
     }
@@ -238,8 +238,9 @@ TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
                 input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
                 input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
                 input.drawnNumbersInRange = [](std::int64_t, std::int64_t) {
-                    return std::vector<QString>{QStringLiteral("9999999"), QStringLiteral("5397776"),
-                                                QStringLiteral("0000000")};
+                    // Two of them pass the digit sum.
+                    return std::vector<std::u16string>{u"9999999", u"5397776", u"0000000", u"5397770",
+                                                       u"1234567"};
                 };
             }
             SCOPED_TRACE(QString::fromUtf16(texts[0]).toStdString() + (filtered ? " filtered" : ""));

@@ -214,9 +214,7 @@ TEST(FilterRunTest, DrawnNumberExclusionOverTheDrawTable) {
 // drawn numbers, numbered from the top.
 TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
     // Digit sums 0, 33, 35, 24 and 63.
-    const std::vector<QString> drawn{QStringLiteral("0000000"), QStringLiteral("3456780"),
-                                     QStringLiteral("9876500"), QStringLiteral("6666000"),
-                                     QStringLiteral("9999999")};
+    const std::vector<std::u16string> drawn{u"0000000", u"3456780", u"9876500", u"6666000", u"9999999"};
     const std::vector<std::pair<QString, QString>> digitSums{{{}, {}}, {"33", "35"}, {"24", "24"}};
     for (const auto& [lowest, highest] : digitSums) {
         SCOPED_TRACE(lowest.toStdString());
@@ -235,10 +233,10 @@ TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
         const FilterRunResult r = runFilter(input);
         std::vector<std::size_t> rows;  // of all, in bet order, that hold the drawn numbers it kept
         const auto allRows = std::views::iota(std::size_t{0}, all.bets.size());
-        for (const QString& number : drawn) {
-            const auto at = std::ranges::lower_bound(allRows, number, {},
-                                                     [&](std::size_t i) { return all.bets.betText(i); });
-            if (at != allRows.end() && all.bets.betText(*at) == number) rows.push_back(*at);
+        for (const std::u16string& number : drawn) {
+            const auto text = [&](std::size_t i) { return all.bets.betText(i).toStdU16String(); };
+            const auto at = std::ranges::lower_bound(allRows, number, {}, text);
+            if (at != allRows.end() && text(*at) == number) rows.push_back(*at);
         }
         std::sort(rows.begin(), rows.end());
         ASSERT_FALSE(rows.empty());

@@ -61,22 +61,22 @@ TEST_F(DrawDatabaseTest, LeadingZeroSurvivesSaveAndRangeLookup) {
     EXPECT_FALSE(db.FindDrawInRange(229, 2020002, 2020009, "0123456"));
     EXPECT_FALSE(db.FindDrawInRange(229, 2020001, 2020001, "123456"));
     EXPECT_FALSE(db.FindDrawInRange(58, 2020001, 2020001, "0123456"));
-    EXPECT_EQ(db.ListNumbersInRange(229, 2020000, 2020002), (std::vector<QString>{"0123456"}));
+    EXPECT_EQ(db.ListNumbersInRange(229, 2020000, 2020002), (std::vector<std::u16string>{u"0123456"}));
 }
 
 TEST_F(DrawDatabaseTest, RangeListGivesEveryNumberWholeWhateverItHolds) {
     const std::vector<QString> stored{QStringLiteral("0123456"), QStringLiteral("1,2,3"), QStringLiteral(""),
-                                      QStringLiteral("七星彩"), QStringLiteral("12"), QStringLiteral("9999999")};
+                                      QStringLiteral("七星彩"), QStringLiteral("12"), QStringLiteral("9999999"),
+                                      QStringLiteral("七星彩0123")};
     for (std::size_t i = 0; i < stored.size(); ++i)
         folder.addDraw(229, 2020001 + static_cast<qint64>(i), stored[i]);
     folder.exec(QStringLiteral("UPDATE lishi SET k_haoma = NULL WHERE k_no = 2020004"));
     folder.addDraw(58, 2020003, QStringLiteral("5555555"));
 
-    std::vector<QString> listed = db.ListNumbersInRange(229, 2020002, 2020006);
+    std::vector<std::u16string> listed = db.ListNumbersInRange(229, 2020002, 2020007);
     std::sort(listed.begin(), listed.end());
     // A missing number is no bet, so it is left out.
-    EXPECT_EQ(listed, (std::vector<QString>{QString(), QStringLiteral("1,2,3"), QStringLiteral("12"),
-                                            QStringLiteral("9999999")}));
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u"", u"1,2,3", u"12", u"9999999", u"七星彩0123"}));
     EXPECT_TRUE(db.ListNumbersInRange(229, 2021001, 2021999).empty());
 }
 
