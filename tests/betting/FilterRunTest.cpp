@@ -2,7 +2,6 @@
 
 #include <QThread>
 #include <algorithm>
-#include <ranges>
 
 #include "FilterRunTestSupport.h"
 #include "records/DrawDatabase.h"
@@ -232,11 +231,18 @@ TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
         const FilterRunResult all = runFilter(without);
         const FilterRunResult r = runFilter(input);
         std::vector<std::size_t> rows;  // of all, in bet order, that hold the drawn numbers it kept
-        const auto allRows = std::views::iota(std::size_t{0}, all.bets.size());
+        const auto text = [&](std::size_t i) { return all.bets.betText(i).toStdU16String(); };
         for (const std::u16string& number : drawn) {
-            const auto text = [&](std::size_t i) { return all.bets.betText(i).toStdU16String(); };
-            const auto at = std::ranges::lower_bound(allRows, number, {}, text);
-            if (at != allRows.end() && text(*at) == number) rows.push_back(*at);
+            std::size_t at = 0;  // the first row not below the number, by halving
+            for (std::size_t end = all.bets.size(); at < end;) {
+                const std::size_t mid = at + (end - at) / 2;
+                if (text(mid) < number) {
+                    at = mid + 1;
+                } else {
+                    end = mid;
+                }
+            }
+            if (at < all.bets.size() && text(at) == number) rows.push_back(at);
         }
         std::sort(rows.begin(), rows.end());
         ASSERT_FALSE(rows.empty());
