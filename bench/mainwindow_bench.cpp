@@ -15,11 +15,11 @@
 #include <QTemporaryDir>
 
 #include "betting/FilterRun.h"
-#include "gui/frmMain.h"
-#include "fixtures/ResidentMemory.h"
-#include "gui/ApplicationStyle.h"
 #include "fixtures/RecordingDialogs.h"
 #include "fixtures/RecordingShell.h"
+#include "fixtures/ResidentMemory.h"
+#include "gui/ApplicationStyle.h"
+#include "gui/frmMain.h"
 
 namespace {
 
@@ -67,10 +67,15 @@ void InWindow(benchmark::State& state) {
     state.counters["peak_rss_above_start_mb"] = residentmemory::peakMb() - start;
 }
 
-void WithoutWindow(benchmark::State& state) {
+FilterRunInput everyBet() {
     FilterRunInput input;
     input.positions.fill(QStringLiteral("0123456789"));
     for (const FilterRowInfo& info : filterRowInfos()) input.settings[info.row].enabled = false;
+    return input;
+}
+
+void WithoutWindow(benchmark::State& state) {
+    const FilterRunInput input = everyBet();
     for (auto _ : state) {
         FilterRunResult result = runFilter(input);
         benchmark::DoNotOptimize(result.kept);
@@ -90,8 +95,14 @@ void ScrollFilledList(benchmark::State& state) {
     }
 }
 
-BENCHMARK(InWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WithoutWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A fresh window for each repetition; the median of several steadies the ratio of the two on a machine that
+// does other work as well.
+BENCHMARK(InWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(7)->DisplayAggregatesOnly();
+BENCHMARK(WithoutWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly();
 BENCHMARK(ScrollFilledList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -101,6 +112,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     applyApplicationFont(app);
     benchmark::Initialize(&argc, argv);
+    // The first runs of a process wait for the kernel to gather free huge pages; they would count against
+    // whichever case comes first.
+    for (int run = 0; run < 8; ++run) runFilter(everyBet());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
