@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "betting/BetList.h"
@@ -167,8 +168,9 @@ void gradeSavedSlip(benchmark::State& state) {
         QApplication::processEvents();
 
         state.PauseTiming();
-        rss = residentmemory::currentMb() - start;
-        peak = residentmemory::peakMb() - start;
+        // The most of any iteration: the heap freed by one window stays with the process for the next.
+        rss = std::max(rss, residentmemory::currentMb() - start);
+        peak = std::max(peak, residentmemory::peakMb() - start);
         wins = double(window->outcome().lineCount() / PrizeOutcome::LinesPerWin);
         QElapsedTimer second;
         second.start();
