@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,16 +103,43 @@ TEST(DrawServerSettings, ReadsTheFourValuesOfAnOwnerOnlyFile) {
     EXPECT_EQ(s.dbPwd, "p;a+s {w}d");
 }
 
-TEST(DrawServerSettings, PasswordOfAFileOthersCanReadIsNotUsed) {
+// The password is used only from a file that no one but its owner may read or write: whoever may write it
+// can point the server at their own host.
+TEST(DrawServerSettings, PasswordOfAFileOthersMayReadOrWriteIsNotUsed) {
     const QByteArray text = "[DrawServer]\nserverName=h,1433\ndbname=d\ndbusername=u\ndbPwd=secret\n";
-    for (const QFile::Permissions extra :
-         {QFile::Permissions(QFile::ReadGroup), QFile::Permissions(QFile::ReadOther)}) {
+    const std::pair<mode_t, const char*> modes[] = {
+        {0600, "secret"}, {0400, "secret"}, {0700, "secret"}, {0611, "secret"}, {0200, "secret"},
+        {0640, ""},       {0604, ""},       {0644, ""},       {0620, ""},       {0602, ""},
+        {0660, ""},       {0606, ""},       {0622, ""},       {0666, ""},
+    };
+    for (const auto& [mode, password] : modes) {
+        SCOPED_TRACE(mode);
         QTemporaryDir dir;
-        const DrawServerSettings s = DrawServerSettings::read(writeSettings(dir, text, kOwnerOnly | extra));
-        EXPECT_EQ(s.serverName, "h,1433");
-        EXPECT_EQ(s.dbusername, "u");
-        EXPECT_EQ(s.dbPwd, QString());
+        const QString path = writeSettings(dir, text, kOwnerOnly);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        const DrawServerSettings s = DrawServerSettings::read(path);
+        EXPECT_EQ(s.serverName, ::geteuid() == 0 || (mode & 0400) ? "h,1433" : "");
+        EXPECT_EQ(s.dbPwd, ::geteuid() == 0 || (mode & 0400) ? password : "");
     }
+}
+
+// A link is read as the file it leads to, with that file's mode.
+TEST(DrawServerSettings, LinkIsJudgedByTheFileItLeadsTo) {
+    QTemporaryDir dir;
+    const QString target = writeSettings(dir, "[DrawServer]\ndbPwd=secret\n", kOwnerOnly);
+    const QString link = dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(DrawServerSettings::read(link).dbPwd, "secret");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0602), 0);
+    EXPECT_EQ(DrawServerSettings::read(link).dbPwd, QString());
+}
+
+TEST(DrawServerSettings, PipeOrFolderGivesEmptySettingsWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("tavrex.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(DrawServerSettings::read(pipe).serverName, QString());
+    EXPECT_EQ(DrawServerSettings::read(dir.path()).serverName, QString());
 }
 
 TEST(DrawServerSettings, MissingFileOrKeysGiveEmptyTexts) {
