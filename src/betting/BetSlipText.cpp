@@ -105,18 +105,20 @@ QString betSlipText(const SlipBets& bets, const SlipHeading& heading, const QLoc
     return text;
 }
 
+bool writeBetSlip(QIODevice& device, const SlipBets& bets, const SlipHeading& heading, QString* savedSlipText,
+                  const QLocale& locale) {
+    QStringEncoder encoder(QStringEncoder::System);
+    return emitSlip(bets, heading, locale, savedSlipText, [&](const QString& chunk) {
+        const QByteArray bytes = encoder.encode(chunk);
+        return device.write(bytes) == bytes.size();
+    });
+}
+
 bool writeBetSlip(const QString& path, const SlipBets& bets, const SlipHeading& heading,
                   QString* savedSlipText, const QLocale& locale) {
     QSaveFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    QStringEncoder encoder(QStringEncoder::System);
-    const bool written = emitSlip(bets, heading, locale, savedSlipText, [&](const QString& chunk) {
-        if (!opened) return true;  // the walk still collects the saved-slip text
-        const QByteArray bytes = encoder.encode(chunk);
-        return file.write(bytes) == bytes.size();
-    });
-    if (!opened) return false;
-    if (!written) {
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!writeBetSlip(file, bets, heading, savedSlipText, locale)) {
         file.cancelWriting();
         return false;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class BetList;
+class QIODevice;
 
 // The bets a slip is written from, in list order: how many there are and the text of each.
 struct SlipBets {
@@ -33,4 +34,7 @@ QString betSlipText(const SlipBets& bets, const SlipHeading& heading,
 // Writes the slip in the system encoding without a byte-order mark, replacing the file only when every byte
 // was written. When savedSlipText is given it receives every bet followed by "," (one walk over the bets).
 bool writeBetSlip(const QString& path, const SlipBets& bets, const SlipHeading& heading,
+                  QString* savedSlipText = nullptr, const QLocale& locale = QLocale::system());
+// The same slip written to an open device, which is neither flushed nor closed.
+bool writeBetSlip(QIODevice& device, const SlipBets& bets, const SlipHeading& heading,
                   QString* savedSlipText = nullptr, const QLocale& locale = QLocale::system());

@@ -7,14 +7,23 @@
 
 SavedSlips::SavedSlips(QString databasePath) : databasePath_(std::move(databasePath)) {}
 
-bool SavedSlips::add(const QString& name, const QString& number) const {
+bool SavedSlips::add(const QString& name, const QString& number,
+                     const std::function<bool()>& beforeCommit) const {
     LocalDatabase db(databasePath_);
     if (!db.isOpen()) return false;
-    QSqlQuery query(db.connection());
-    if (!query.prepare(QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES (?, ?)"))) return false;
-    query.addBindValue(name);
-    query.addBindValue(number);
-    return query.exec() && query.numRowsAffected() == 1;
+    QSqlDatabase& connection = db.connection();
+    if (!connection.transaction()) return false;
+    bool stored = false;
+    {
+        QSqlQuery query(connection);
+        stored = query.prepare(QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES (?, ?)"));
+        query.addBindValue(name);
+        query.addBindValue(number);
+        stored = stored && query.exec() && query.numRowsAffected() == 1;
+    }
+    if (stored && (!beforeCommit || beforeCommit()) && connection.commit()) return true;
+    connection.rollback();
+    return false;
 }
 
 QStringList SavedSlips::names() const {

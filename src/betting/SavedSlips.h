@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,10 @@ class SavedSlips {
 public:
     explicit SavedSlips(QString databasePath);
 
-    bool add(const QString& name, const QString& number) const;
+    // Stores one row. beforeCommit runs once the row is written and before it is committed: when it fails,
+    // or the commit does, nothing is stored.
+    bool add(const QString& name, const QString& number,
+             const std::function<bool()>& beforeCommit = {}) const;
     // Every saved name, newest first.
     QStringList names() const;
     // The bets of the newest slip of that name; nothing when no slip has it.
