@@ -1,10 +1,11 @@
 #include "SlipCommands.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 
@@ -12,8 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "platform/StagedFile.h"
 #include "platform/WaitCursor.h"
-#include "platform/WholeFileCommit.h"
 #include "records/DrawDatabase.h"
 
 namespace {
@@ -41,29 +42,44 @@ QString resolvedPath(const QString& path, int linksLeft = 40) {
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+// Whether two names lead to one file however they reach it: a link, a second mount of the folder, a hard
+// link. A name not there yet is the file a write would create: the same name in the same folder.
 bool sameFile(const QString& a, const QString& b) {
-    return resolvedPath(a) == resolvedPath(b);
+    const QFileInfo first(resolvedPath(a));
+    const QFileInfo second(resolvedPath(b));
+    const auto firstFile = identityOf(first.filePath());
+    const auto secondFile = identityOf(second.filePath());
+    if (firstFile || secondFile) return firstFile == secondFile;
+    if (first.fileName() != second.fileName()) return false;
+    const auto firstFolder = identityOf(first.path());
+    return firstFolder ? firstFolder == identityOf(second.path()) : first.path() == second.path();
 }
 
 bool isAnyOf(const QString& path, const QStringList& files) {
     return std::any_of(files.begin(), files.end(), [&](const QString& f) { return sameFile(path, f); });
 }
 
-// Replaces the target only once every byte is in place, so a failed copy leaves it as it was.
-bool copyOver(const QString& source, const QString& target) {
-    if (sameFile(source, target)) return true;  // copying would only risk the one file there is
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
+// The slip text lands on the file the name leads to, staged beside it. The bytes come from the staged
+// dated slip, read back from its start.
+bool stageCopy(QFile& source, StagedFile& target) {
+    if (!source.seek(0) || !target.open()) return false;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() || target.device().write(block) != block.size()) return false;
     }
-    return commitWholeFile(out);
+    return target.finish();
 }
 
 }  // namespace
@@ -102,8 +118,11 @@ bool SlipCommands::printSlip(const SlipBets& bets, int typeId) {
     QCoreApplication::processEvents();
     const SlipHeading slipHeading = heading(typeId);
     const QString path = printFilePath();
-    // An older slip must never be shown as the new one.
-    if (!ensureFolder(folder_.path(), kPrintFolder) || !writeBetSlip(path, bets, slipHeading)) {
+    // An older slip must never be shown as the new one; a link at the slip's name is followed only to a
+    // file in print/ that is none of the program's.
+    if (!ensureFolder(folder_.path(), kPrintFolder) || isAnyOf(path, folder_.ownFiles()) ||
+        identityOf(QFileInfo(resolvedPath(path)).path()) != identityOf(folder_.file(kPrintFolder)) ||
+        !writeBetSlip(resolvedPath(path), bets, slipHeading)) {
         dialogs_.inform(owner_, QStringLiteral("写入投注单失败！"));
         return false;
     }
@@ -123,25 +142,42 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         hourglass.reset();
         dialogs_.inform(owner_, text);
     };
-
-    QString number;
-    if (!ensureFolder(folder_.path(), kOutputFolder) ||
-        !writeBetSlip(datedPath, bets, slipHeading, &number)) {
+    const auto fail = [&] {
         tell(QStringLiteral("导出失败！"));
         return false;
-    }
+    };
+
+    // The slip text must never replace the database, the settings, the help file or the program. Both
+    // files are staged first and replaced together with the saved-slip row, or not at all.
+    if (!ensureFolder(folder_.path(), kOutputFolder) || isAnyOf(datedPath, folder_.ownFiles())) return fail();
+    StagedFile dated(resolvedPath(datedPath));
+    QString number;
+    if (!dated.open() || !writeBetSlip(dated.device(), bets, slipHeading, &number) || !dated.finish())
+        return fail();
 
     hourglass.reset();
     const std::optional<QString> chosen = dialogs_.saveAs(
         owner_, QStringLiteral("另存为"), QStringLiteral("TXT格式文件(*.txt)"), QStringLiteral("txt"));
-    if (!chosen || chosen->isEmpty()) return false;
+    if (!chosen || chosen->isEmpty()) {
+        if (!dated.place()) return fail();
+        hourglass.reset();
+        return false;
+    }
     hourglass.emplace();
 
-    // The slip text must never replace the database, the settings, the help file or the program.
-    if (isAnyOf(*chosen, folder_.ownFiles()) || !copyOver(datedPath, *chosen) ||
-        !SavedSlips(folder_.databasePath()).add(savedSlipName(*chosen, day), number)) {
-        tell(QStringLiteral("导出失败！"));
-        return false;
+    if (isAnyOf(*chosen, folder_.ownFiles())) return fail();
+    std::optional<StagedFile> copy;
+    if (!sameFile(*chosen, datedPath)) {
+        copy.emplace(resolvedPath(*chosen));
+        if (!stageCopy(dated.device(), *copy)) return fail();
+    }
+    const bool saved = SavedSlips(folder_.databasePath()).add(savedSlipName(*chosen, day), number, [&] {
+        return dated.place() && (!copy || copy->place());
+    });
+    if (!saved) {
+        dated.undo();
+        if (copy) copy->undo();
+        return fail();
     }
     tell(QStringLiteral("导出成功！"));
     return true;

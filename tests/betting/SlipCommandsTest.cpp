@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
 #include <map>
 
+#include "Mounts.h"
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
+#include "records/LocalDatabase.h"
+#include "records/ScopedConnection.h"
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -271,17 +277,18 @@ TEST_F(SlipCommandsTest, UnwritableDatedFileStopsTheSave) {
 TEST_F(SlipCommandsTest, FailedCopyStopsBeforeTheRow) {
     dialogs.answerSaveAs(inProgram(QStringLiteral("no such folder/mine.txt")));
     EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
-    EXPECT_TRUE(QFile::exists(datedPath()));
+    EXPECT_FALSE(QFile::exists(datedPath()));
     EXPECT_EQ(savedRows(), 0);
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出失败！"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(SlipCommandsWithoutDatabase, SaveWithoutDatabaseReportsFailureAfterTheCopy) {
+TEST_F(SlipCommandsWithoutDatabase, SaveWithoutDatabaseWritesNeitherFile) {
     const QString chosen = inProgram(QStringLiteral("mine.txt"));
     dialogs.answerSaveAs(chosen);
     EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
-    EXPECT_EQ(contentOf(chosen), contentOf(datedPath()));
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(datedPath()));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出失败！"));
     EXPECT_FALSE(QFile::exists(program.databasePath()));
 }
@@ -353,7 +360,7 @@ TEST_F(SlipCommandsTest, FailedCopyKeepsTheChosenFileAndAddsNoRow) {
         fullDisk.reset();
         EXPECT_FALSE(saved);
         EXPECT_EQ(contentOf(chosen).toStdString(), "old copy");
-        EXPECT_EQ(contentOf(datedPath()).size(), slipSize(manyBets(failing.bets)));
+        EXPECT_FALSE(QFile::exists(datedPath()));
         EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
         EXPECT_EQ(savedRows(), 0);
     }
@@ -397,4 +404,213 @@ TEST_F(SlipCommandsTest, SaveAsNeverReplacesTheProgramsOwnFiles) {
     dialogs.answerSaveAs(program.folder().helpPath());
     EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
     EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
+}
+
+namespace {
+
+QString underFolder(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name);
+}
+
+}  // namespace
+
+// The same files reached under other names: a second mount of the program folder and a hard link. Every
+// such answer is refused before anything is written, and a help file not installed counts as the program's.
+TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
+    program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
+    writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
+    writeFile(program.folder().executablePath(), "program");
+    const QTemporaryDir mountPoint;
+    const TestMount secondWay = TestMount::bind(program.path(), mountPoint.path());
+    if (!secondWay) GTEST_SKIP() << secondWay.reason();
+    const QTemporaryDir elsewhere;
+    const QString hardLink = underFolder(elsewhere.path(), QStringLiteral("slip.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(program.databasePath()).constData(),
+                     QFile::encodeName(hardLink).constData()),
+              0);
+    std::map<QString, QByteArray> before;
+    for (const QString& own : program.folder().ownFiles()) before[own] = contentOf(own);
+
+    const QStringList choices = {
+        underFolder(mountPoint.path(), QStringLiteral("mstdgkcj.dll")),
+        underFolder(mountPoint.path(), QStringLiteral("tavrex.ini")),
+        underFolder(mountPoint.path(), QStringLiteral("tavrex")),
+        underFolder(mountPoint.path(), QStringLiteral("help.chm")),  // not installed
+        underFolder(mountPoint.path(), QStringLiteral("print/../mstdgkcj.dll")),
+        hardLink,
+    };
+    for (const QString& chosen : choices) {
+        SCOPED_TRACE(chosen.toStdString());
+        ScriptedDialogs messages;
+        messages.answerSaveAs(chosen);
+        EXPECT_FALSE(
+            SlipCommands(program.folder(), messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
+        EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
+        for (const auto& [own, bytes] : before) EXPECT_TRUE(contentOf(own) == bytes) << own.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
+    EXPECT_EQ(program.count(QStringLiteral("SELECT count(*) FROM lishi")), 1);
+    EXPECT_EQ(savedRows(), 0);
+    EXPECT_FALSE(QFile::exists(datedPath()));
+}
+
+// A link standing at the print file is followed only to a file in print/ that is none of the program's.
+TEST_F(SlipCommandsTest, PrintNeverWritesThroughALinkOutOfThePrintFolder) {
+    const QTemporaryDir mountPoint;
+    const TestMount secondWay = TestMount::bind(program.path(), mountPoint.path());
+    const QTemporaryDir elsewhere;
+    const QString outside = underFolder(elsewhere.path(), QStringLiteral("notes.txt"));
+    writeFile(outside, "the user's notes");
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("print")));
+    const QString printPath = inProgram(QStringLiteral("print/七星彩投注单.txt"));
+    const QByteArray database = contentOf(program.databasePath());
+
+    QStringList targets = {program.databasePath(), outside, inProgram(QStringLiteral("print/../tavrex.ini")),
+                           underFolder(elsewhere.path(), QStringLiteral("new.txt"))};
+    if (secondWay) targets << underFolder(mountPoint.path(), QStringLiteral("mstdgkcj.dll"));
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(printPath);
+        ASSERT_TRUE(QFile::link(target, printPath));
+        ScriptedDialogs messages;
+        RecordingShell viewer;
+        EXPECT_FALSE(
+            SlipCommands(program.folder(), messages, viewer, clock).printSlip(betsOf(kNineBets), kQxc));
+        EXPECT_EQ(messages.texts(), QStringList{"写入投注单失败！"});
+        EXPECT_TRUE(viewer.opened.isEmpty());
+        EXPECT_TRUE(QFileInfo(printPath).isSymLink());
+    }
+    EXPECT_EQ(contentOf(program.databasePath()), database);
+    EXPECT_EQ(contentOf(outside), QByteArray("the user's notes"));
+    EXPECT_FALSE(QFile::exists(program.folder().settingsPath()));
+    EXPECT_FALSE(QFile::exists(underFolder(elsewhere.path(), QStringLiteral("new.txt"))));
+
+    // Within print/ a link is the user's to make.
+    const QString inPrint = inProgram(QStringLiteral("print/today.txt"));
+    QFile::remove(printPath);
+    ASSERT_TRUE(QFile::link(inPrint, printPath));
+    EXPECT_TRUE(commands().printSlip(betsOf({QStringLiteral("9999999")}), kQxc));
+    EXPECT_EQ(contentOf(inPrint), expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
+}
+
+namespace {
+
+enum class RowFault { Missing, Locked, ReadOnly, FullDisk };
+
+struct RowFaultCase {
+    const char* name;
+    RowFault fault;
+};
+
+QStringList everyName(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Leaves about `bytes` free on the file system of the folder.
+void fillLeaving(const QString& folder, qint64 bytes) {
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &space), 0);
+    const qint64 free = qint64(space.f_bavail) * qint64(space.f_frsize);
+    ASSERT_GT(free, bytes);
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    ASSERT_EQ(filler.write(QByteArray(free - bytes, 'x')), free - bytes);
+}
+
+}  // namespace
+
+// When the saved-slip row cannot be stored, the save leaves everything as it was: the chosen file and the
+// dated file keep their old bytes, no temporary file is left, and the failure is shown.
+TEST(SlipSaveAsAWhole, RowThatCannotBeStoredLeavesBothFilesAsTheyWere) {
+    const RowFaultCase cases[] = {{"database missing", RowFault::Missing},
+                                  {"database locked by another writer", RowFault::Locked},
+                                  {"database on a read-only mount", RowFault::ReadOnly},
+                                  {"file system full", RowFault::FullDisk}};
+    const SlipBets bets = manyBets(5000);
+    for (const RowFaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempProgramFolder made;
+        // The full disk is a small file system of its own holding the program folder.
+        const QTemporaryDir small;
+        std::optional<TestMount> mounted;
+        if (c.fault == RowFault::FullDisk) {
+            mounted.emplace(TestMount::smallFileSystem(small.path(), 512));
+            if (!*mounted) GTEST_SKIP() << mounted->reason();
+            ASSERT_TRUE(QFile::copy(made.databasePath(), ProgramFolder(small.path()).databasePath()));
+        }
+        const ProgramFolder folder =
+            c.fault == RowFault::FullDisk ? ProgramFolder(small.path()) : made.folder();
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("output")));
+        const QString dated = QDir(folder.path()).filePath(QStringLiteral("output/Tavrex投注单2026_3_5.txt"));
+        writeFile(dated, "old slip");
+        const QTemporaryDir mine;
+        const QString chosen = QDir(mine.path()).filePath(QStringLiteral("mine.txt"));
+        writeFile(chosen, "old copy");
+
+        std::optional<TestMount> readOnly;
+        ScopedConnection other(QStringLiteral("QSQLITE"), QStringLiteral("other-"));
+        switch (c.fault) {
+            case RowFault::Missing:
+                ASSERT_TRUE(QFile::remove(folder.databasePath()));
+                break;
+            case RowFault::Locked:
+                other.connection().setDatabaseName(folder.databasePath());
+                ASSERT_TRUE(other.connection().open());
+                ASSERT_TRUE(QSqlQuery(other.connection()).exec(QStringLiteral("BEGIN IMMEDIATE")));
+                break;
+            case RowFault::ReadOnly:
+                readOnly.emplace(TestMount::bind(folder.databasePath(), folder.databasePath(), true));
+                if (!*readOnly) GTEST_SKIP() << readOnly->reason();
+                break;
+            case RowFault::FullDisk:
+                // Room for the dated slip beside its old bytes, not for the row as well.
+                fillLeaving(folder.path(), slipSize(bets) + 16 * 1024);
+                break;
+        }
+        const QStringList outputBefore = everyName(QDir(folder.path()).filePath(QStringLiteral("output")));
+
+        ScriptedDialogs messages;
+        RecordingShell viewer;
+        FixedClock clock{kMoment};
+        messages.answerSaveAs(chosen);
+        EXPECT_FALSE(SlipCommands(folder, messages, viewer, clock).saveSlip(bets, kQxc));
+        EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
+        EXPECT_TRUE(contentOf(chosen) == "old copy")
+            << "the chosen file holds " << contentOf(chosen).size() << " bytes";
+        EXPECT_TRUE(contentOf(dated) == "old slip")
+            << "the dated file holds " << contentOf(dated).size() << " bytes";
+        EXPECT_EQ(everyName(mine.path()), QStringList{QStringLiteral("mine.txt")});
+        EXPECT_EQ(everyName(QDir(folder.path()).filePath(QStringLiteral("output"))), outputBefore);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (c.fault == RowFault::Locked) QSqlQuery(other.connection()).exec(QStringLiteral("ROLLBACK"));
+        readOnly.reset();
+        if (c.fault != RowFault::Missing) {
+            LocalDatabase db(folder.databasePath());
+            QSqlQuery rows(db.connection());
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT count(*) FROM tbsave")) && rows.next());
+            EXPECT_EQ(rows.value(0).toInt(), 0);
+        }
+    }
+}
+
+// The same save with room to spare replaces both files and stores the row.
+TEST_F(SlipCommandsTest, SaveOverOldFilesReplacesBothAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("output")));
+    writeFile(datedPath(), "old slip");
+    const QTemporaryDir mine;
+    const QString chosen = QDir(mine.path()).filePath(QStringLiteral("mine.txt"));
+    writeFile(chosen, "old copy");
+    ASSERT_TRUE(QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    dialogs.answerSaveAs(chosen);
+    EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    const QByteArray slip =
+        expectedSlip(QString(), {kNineBets.mid(0, 8).join(QStringLiteral(" : ")), kNineBets[8]}, 9);
+    EXPECT_EQ(contentOf(datedPath()), slip);
+    EXPECT_EQ(contentOf(chosen), slip);
+    EXPECT_EQ(QFileInfo(chosen).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(everyName(mine.path()), QStringList{QStringLiteral("mine.txt")});
+    EXPECT_EQ(everyName(inProgram(QStringLiteral("output"))),
+              QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
+    EXPECT_EQ(savedRows(), 1);
 }
