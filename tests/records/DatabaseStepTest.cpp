@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -134,4 +135,135 @@ TEST_F(DatabaseStepTest, BadHistoryLeavesNoFile) {
     file.close();
     EXPECT_NE(runDatabaseStep(database, history).exitCode, 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("history.csv")});
+}
+
+namespace {
+
+// A history file and what the step must make of it: the rows it stores, or the line it fails at.
+struct HistoryCase {
+    const char* name;
+    QByteArray csv;
+    std::vector<Draw> rows;  // when it succeeds
+    int failingLine = 0;     // when it fails: the line named, counting the header as line 1
+};
+
+const QByteArray kHeader = "k_no,k_haoma,draw_date\n";
+
+QByteArray withHeader(const QByteArray& lines) {
+    return kHeader + lines;
+}
+
+}  // namespace
+
+// Only lines of exactly the history's form are taken; any other line fails the step, naming the line, and
+// leaves no file under the final name nor any temporary file.
+TEST_F(DatabaseStepTest, TakesOnlyLinesOfTheHistorysForm) {
+    const std::vector<Draw> two = {Draw{2004101, u"8558511"_s}, Draw{2004102, u"0721011"_s}};
+    const HistoryCase cases[] = {
+        {"plain", withHeader("2004101,8558511,2004-05-21\n2004102,0721011,2004-05-23\n"), two},
+        {"CR LF line ends",
+         "k_no,k_haoma,draw_date\r\n2004101,8558511,2004-05-21\r\n2004102,0721011,2004-05-23\r\n", two},
+        {"byte-order mark",
+         "\xEF\xBB\xBF" + withHeader("2004101,8558511,2004-05-21\n2004102,0721011,2004-05-23\n"), two},
+        {"no final line feed", withHeader("2004101,8558511,2004-05-21\n2004102,0721011,2004-05-23"), two},
+        {"issues of 1 and 18 digits",
+         withHeader("1,8558511,2004-05-21\n123456789012345678,0721011,2000-02-29\n"),
+         {Draw{1, u"8558511"_s}, Draw{123456789012345678, u"0721011"_s}}},
+        {"letter in the number",
+         withHeader("2004101,8558511,2004-05-21\n2004102,85585a1,2004-05-23\n"),
+         {},
+         3},
+        {"letter before the issue", withHeader("x2004102,8558511,2004-05-23\n"), {}, 2},
+        {"letter after the date",
+         withHeader("2004101,8558511,2004-05-21\n2004102,8558511,2004-05-23x\n"),
+         {},
+         3},
+        {"two rows joined by ;",
+         withHeader("2004101,8558511,2004-05-21;2004102,0721011,2004-05-23\n"),
+         {},
+         2},
+        {"trailing backslash", withHeader("2004101,8558511,2004-05-21\\\n"), {}, 2},
+        {"control character", withHeader("2004101,8558511,2004-05-21\x01\n"), {}, 2},
+        {"NUL", withHeader(QByteArray("2004101,8558511,2004-05-21\0\n", 28)), {}, 2},
+        {"CR inside the line", withHeader("2004101,8558511\r,2004-05-21\n"), {}, 2},
+        {"blank", withHeader("2004101, 8558511,2004-05-21\n"), {}, 2},
+        {"empty line", withHeader("2004101,8558511,2004-05-21\n\n2004102,0721011,2004-05-23\n"), {}, 3},
+        {"3 digits", withHeader("2004101,855,2004-05-21\n"), {}, 2},
+        {"8 digits", withHeader("2004101,85585111,2004-05-21\n"), {}, 2},
+        {"19 digits", withHeader("1234567890123456789,8558511,2004-05-21\n"), {}, 2},
+        {"20 digits",
+         withHeader("2004101,8558511,2004-05-21\n12345678901234567890,8558511,2004-05-21\n"),
+         {},
+         3},
+        {"month 13, day 45", withHeader("2004101,8558511,2020-13-45\n"), {}, 2},
+        {"29 February of a common year", withHeader("2004101,8558511,1900-02-29\n"), {}, 2},
+        {"31 April", withHeader("2004101,8558511,2021-04-31\n"), {}, 2},
+        {"day 0", withHeader("2004101,8558511,2021-04-00\n"), {}, 2},
+        {"another header", "k_no,k_haoma\n2004101,8558511,2004-05-21\n", {}, 1},
+    };
+    const QString history = QDir(dir.path()).filePath(u"history.csv"_s);
+    for (const HistoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(database);
+        {
+            QFile file(history);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.csv);
+        }
+        const StepResult step = runDatabaseStep(database, history);
+        if (c.failingLine == 0) {
+            EXPECT_EQ(step.exitCode, 0) << step.output.toStdString();
+            EXPECT_EQ(DrawDatabase(database).ListDraws(229), c.rows);
+        } else {
+            EXPECT_NE(step.exitCode, 0);
+            EXPECT_TRUE(step.output.contains(u"history.csv, line %1:"_s.arg(c.failingLine)))
+                << step.output.toStdString();
+        }
+        const QStringList left = c.failingLine == 0 ? QStringList{u"history.csv"_s, u"mstdgkcj.dll"_s}
+                                                    : QStringList{u"history.csv"_s};
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
+    }
+}
+
+// A file without a line, or with the header alone, has no draws: the step fails and makes no file.
+TEST_F(DatabaseStepTest, HistoryWithoutDrawsFailsAndMakesNoFile) {
+    const QString history = QDir(dir.path()).filePath(u"history.csv"_s);
+    for (const QByteArray& csv : {QByteArray(), QByteArray("\xEF\xBB\xBF"), kHeader}) {
+        SCOPED_TRACE(csv.toStdString());
+        {
+            QFile file(history);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(csv);
+        }
+        EXPECT_NE(runDatabaseStep(database, history).exitCode, 0);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{u"history.csv"_s});
+    }
+}
+
+// A link (dangling too) or a folder at the database's name is the user's: left as it is, and the step fails.
+// Files of the user's beside it under names like the step's own temporary ones are kept.
+TEST_F(DatabaseStepTest, NeverReplacesALinkOrAFolderNorTakesAUsersFile) {
+    const QString elsewhere = QDir(dir.path()).filePath(u"drive/mstdgkcj.dll"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, database));
+    StepResult step = runDatabaseStep(database);
+    EXPECT_NE(step.exitCode, 0);
+    EXPECT_TRUE(step.output.contains(u"link"_s)) << step.output.toStdString();
+    EXPECT_EQ(QFileInfo(database).symLinkTarget(), elsewhere);
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QDir().mkdir(database));
+    EXPECT_NE(runDatabaseStep(database).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(database).isDir());
+    ASSERT_TRUE(QDir().rmdir(database));
+
+    for (const QString& name : {u"mstdgkcj.dll.new"_s, u"mstdgkcj.dll.sql"_s}) {
+        QFile file(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    step = runDatabaseStep(database);
+    ASSERT_EQ(step.exitCode, 0) << step.output.toStdString();
+    EXPECT_EQ(contentsOf(QDir(dir.path()).filePath(u"mstdgkcj.dll.new"_s)), "the user's");
+    EXPECT_EQ(contentsOf(QDir(dir.path()).filePath(u"mstdgkcj.dll.sql"_s)), "the user's");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
 }
