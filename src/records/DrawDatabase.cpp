@@ -280,10 +280,21 @@ bool DrawDatabase::DeleteDraw(int typeId, qint64 issue) {
 }
 
 QString DrawDatabase::NextIssue(int typeId) const {
-    const auto latest = FindLatestDraw(typeId);
-    // The largest issue has no next one.
-    if (!latest || latest->issue == std::numeric_limits<qint64>::max()) return {};
-    return QString::number(latest->issue + 1);
+    // The latest issue as stored: a real number (an issue of 20 digits written as 1e+20) or a text is no
+    // issue to count on from, a negative one has no next issue to propose, nor has the largest 64-bit one.
+    LocalDatabase db(filePath_);
+    if (!db.isOpen()) return {};
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT k_no FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT 1")))
+        return {};
+    query.addBindValue(typeId);
+    if (!query.exec() || !query.next()) return {};
+    const QVariant latest = query.value(0);
+    if (latest.typeId() != QMetaType::LongLong) return {};
+    const qint64 issue = latest.toLongLong();
+    if (issue < 0 || issue == std::numeric_limits<qint64>::max()) return {};
+    return QString::number(issue + 1);
 }
 
 // Each save stays a commit of its own, so every stored row survives a crash of the program. A commit in

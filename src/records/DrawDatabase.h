@@ -39,8 +39,8 @@ public:
     // True when the statement ran (whether or not a row existed).
     bool DeleteDraw(int typeId, qint64 issue);
 
-    // The latest issue plus 1 in decimal; empty without draws, and at the largest issue a 64-bit number
-    // holds, which has no next one.
+    // The latest issue plus 1 in decimal; empty without draws, when the latest is stored as no whole
+    // number or is negative, and at the largest issue a 64-bit number holds, which has no next one.
     QString NextIssue(int typeId) const;
 
     // Several reads on one opening of the file, as a click of the filter run makes: the file's pages are

@@ -133,3 +133,29 @@ TEST(DrawDatabaseFailures, MissingUnreadableAndTablelessFilesReadEmptyAndFailWri
     }
     EXPECT_FALSE(QFile::exists(missing.databasePath()));
 }
+
+// An issue stored as a real number (a history line of 20 digits became 1e+20) or as a text is no issue to
+// count on from: no next issue, and never a negative one.
+TEST_F(DrawDatabaseTest, NextIssueOfALatestIssueThatIsNoWholeNumberIsEmpty) {
+    const struct {
+        const char* stored;  // an SQL literal for k_no
+        const char* next;
+    } cases[] = {
+        {"2020100", "2020101"},
+        {"1.0e20", ""},
+        {"2020100.5", ""},
+        {"'abc'", ""},
+        {"-5", ""},
+        {"-1", ""},
+        {"9223372036854775806", "9223372036854775807"},
+        {"9223372036854775807", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        folder.exec(QStringLiteral("DELETE FROM lishi"));
+        folder.exec(
+            QStringLiteral("INSERT INTO lishi (typeid, k_no, k_haoma, id) VALUES (229, %1, '1234567', 1)")
+                .arg(QString::fromLatin1(c.stored)));
+        EXPECT_EQ(db.NextIssue(229), QString::fromLatin1(c.next));
+    }
+}
