@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include "support/QtPrinters.h"
@@ -105,7 +107,7 @@ TEST_F(ProgramInstallTest, LaysOutAnEmptyFolder) {
     const QString escaped = QString(programDir).replace(u"$"_s, u"\\\\$"_s).replace(u"%"_s, u"%%"_s);
     EXPECT_TRUE(entry.startsWith(u"[Desktop Entry]\nType=Application\nName=Tavrex\n"_s))
         << entry.toStdString();
-    EXPECT_TRUE(entry.contains(u"\nExec=\""_s + escaped + u"/tavrex\"\n"_s)) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(u"\nExec=env \""_s + escaped + u"/tavrex\"\n"_s)) << entry.toStdString();
     EXPECT_TRUE(entry.contains(u"\nPath="_s + programDir + u"\n"_s)) << entry.toStdString();
     EXPECT_TRUE(entry.contains(u"\nIcon="_s + programDir + u"/tavrex.png\n"_s)) << entry.toStdString();
 }
@@ -126,4 +128,155 @@ TEST_F(ProgramInstallTest, ReplacesOnlyTheProgramAndItsHelp) {
     EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
     EXPECT_EQ(contentsOf(program(u"help.chm"_s)), "new help");
     EXPECT_FALSE(QFileInfo::exists(program(u"tavrex.new"_s)));
+}
+
+namespace {
+
+// What can stand at a name the install keeps, other than the user's own file.
+enum class Standing { DanglingLink, LinkToAFile, Folder, Fifo };
+
+struct KeptName {
+    const char* name;
+    Standing standing;
+};
+
+// What stands at a path, told without following a link.
+QString describe(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) return u"link to "_s + info.symLinkTarget();
+    if (info.isDir()) return u"folder"_s;
+    if (info.isFile()) return u"file: "_s + QString::fromUtf8(contentsOf(path));
+    return info.exists() ? u"other"_s : u"nothing"_s;
+}
+
+}  // namespace
+
+// A database or settings name holding a link (dangling too: a drive not mounted), a folder or a pipe is the
+// user's: the install stops before it changes anything, and says why.
+TEST_F(ProgramInstallTest, KeptNameThatIsNoFileIsLeftAloneAndStopsTheInstall) {
+    const QString drive = QDir(root.path()).filePath(u"unmounted drive"_s);
+    ASSERT_TRUE(QDir().mkpath(drive));
+    write(QDir(drive).filePath(u"real.txt"_s), "the user's file");
+    const KeptName cases[] = {
+        {"mstdgkcj.dll", Standing::DanglingLink}, {"mstdgkcj.dll", Standing::LinkToAFile},
+        {"mstdgkcj.dll", Standing::Folder},       {"mstdgkcj.dll", Standing::Fifo},
+        {"tavrex.ini", Standing::DanglingLink},   {"tavrex.ini", Standing::LinkToAFile},
+        {"tavrex.ini", Standing::Folder},         {"tavrex.ini", Standing::Fifo},
+    };
+    int index = 0;
+    for (const KeptName& c : cases) {
+        programDir = QDir(root.path()).filePath(u"case %1/tavrex"_s.arg(index++));
+        ASSERT_TRUE(QDir().mkpath(programDir));
+        const QString kept = program(QString::fromLatin1(c.name));
+        const QString missingTarget = QDir(drive).filePath(u"tavrex/"_s + QString::fromLatin1(c.name));
+        switch (c.standing) {
+            case Standing::DanglingLink:
+                ASSERT_TRUE(QFile::link(missingTarget, kept));
+                break;
+            case Standing::LinkToAFile:
+                ASSERT_TRUE(QFile::link(QDir(drive).filePath(u"real.txt"_s), kept));
+                break;
+            case Standing::Folder:
+                ASSERT_TRUE(QDir().mkdir(kept));
+                break;
+            case Standing::Fifo:
+                ASSERT_EQ(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0);
+                break;
+        }
+        const QString before = describe(kept);
+        SCOPED_TRACE((QString::fromLatin1(c.name) + u": "_s + before).toStdString());
+
+        const auto [exitCode, output] = install();
+        EXPECT_NE(exitCode, 0);
+        EXPECT_TRUE(output.contains(kept)) << output.toStdString();
+        EXPECT_EQ(describe(kept), before);
+        EXPECT_FALSE(QFileInfo::exists(missingTarget));
+        EXPECT_EQ(contentsOf(QDir(drive).filePath(u"real.txt"_s)), "the user's file");
+        // Nothing else was made or replaced either.
+        EXPECT_EQ(
+            QDir(programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList{QString::fromLatin1(c.name)});
+    }
+}
+
+TEST_F(ProgramInstallTest, UsersFilesUnderTemporaryLookingNamesAreKept) {
+    const QString userFiles[] = {u"mstdgkcj.dll.new"_s, u"mstdgkcj.dll.sql"_s, u"tavrex.ini.new"_s,
+                                 u"tavrex.new"_s,       u"help.chm.new"_s,     u"tavrex.png.new"_s};
+    for (const QString& name : userFiles) write(program(name), "the user's " + name.toUtf8());
+    write(QDir(root.path()).filePath(u"data/applications/tavrex.desktop.new"_s), "the user's entry");
+
+    const auto [exitCode, output] = install();
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    for (const QString& name : userFiles) EXPECT_EQ(contentsOf(program(name)), "the user's " + name.toUtf8());
+    EXPECT_EQ(contentsOf(QDir(root.path()).filePath(u"data/applications/tavrex.desktop.new"_s)),
+              "the user's entry");
+    EXPECT_EQ(qixingcaiDraws(program(u"mstdgkcj.dll"_s)), 2497);
+    EXPECT_EQ(QDir(programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+              5 + std::size(userFiles));
+}
+
+// The second install waits for the first: both succeed, and the folder ends with one whole database and no
+// temporary file.
+TEST_F(ProgramInstallTest, TwoInstallsAtOnceLeaveOneWholeDatabase) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TAVREX_PROGRAM_DIR"_s, programDir);
+    environment.insert(u"XDG_DATA_HOME"_s, QDir(root.path()).filePath(u"data"_s));
+    QProcess first, second;
+    for (QProcess* script : {&first, &second}) {
+        script->setProcessEnvironment(environment);
+        script->setProcessChannelMode(QProcess::MergedChannels);
+        script->start(u"bash"_s, {QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program"),
+                                  QDir(root.path()).filePath(u"build"_s)});
+    }
+    for (QProcess* script : {&first, &second}) {
+        ASSERT_TRUE(script->waitForFinished(60000));
+        EXPECT_EQ(script->exitCode(), 0) << script->readAll().toStdString();
+    }
+    EXPECT_EQ(qixingcaiDraws(program(u"mstdgkcj.dll"_s)), 2497);
+    EXPECT_EQ(QDir(programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{u"help.chm"_s, u"mstdgkcj.dll"_s, u"tavrex"_s, u"tavrex.ini"_s, u"tavrex.png"_s}));
+}
+
+TEST_F(ProgramInstallTest, FolderNameHoldingALineBreakIsRefusedBeforeAnythingIsMade) {
+    const QString parent = QDir(root.path()).filePath(u"two\nlines"_s);
+    programDir = QDir(parent).filePath(u"tavrex"_s);
+    const auto [exitCode, output] = install();
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(output.contains(u"line break"_s)) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(parent));
+    EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data/applications"_s)));
+}
+
+namespace {
+
+// Where a launcher started the stand-in program, as it wrote it into its working folder; empty while not.
+QString startedAt(const QString& folder) {
+    return QString::fromUtf8(contentsOf(QDir(folder).filePath(u"started"_s))).trimmed();
+}
+
+}  // namespace
+
+// The menu entry starts the program through GLib's launcher (gio launch), also from a folder whose name
+// holds "%", a tab or a CR, and in that folder.
+TEST_F(ProgramInstallTest, MenuEntryStartsTheProgramWhateverTheFolderIsCalled) {
+    QProcess gio;
+    gio.start(u"gio"_s, {u"version"_s});
+    if (!gio.waitForFinished() || gio.exitCode() != 0)
+        GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    write(build(u"program/tavrex"_s), "#!/bin/sh\necho \"$0\" > started\n");
+    for (const QString& name : {u"plain"_s, u"100% sure"_s, u"%%d %u"_s, u"tab\there"_s, u"cr\rhere"_s,
+                                u"all\t%\r$`\"\\ of them"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        programDir = QDir(root.path()).filePath(name + u"/tavrex"_s);
+        const auto [exitCode, output] = install();
+        ASSERT_EQ(exitCode, 0) << output.toStdString();
+        QProcess launcher;
+        launcher.setProcessChannelMode(QProcess::MergedChannels);
+        launcher.start(u"gio"_s,
+                       {u"launch"_s, QDir(root.path()).filePath(u"data/applications/tavrex.desktop"_s)});
+        ASSERT_TRUE(launcher.waitForFinished(30000));
+        EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
+        for (int i = 0; i < 200 && startedAt(programDir).isEmpty(); ++i) QThread::msleep(50);
+        EXPECT_EQ(startedAt(programDir), program(u"tavrex"_s));
+    }
 }
