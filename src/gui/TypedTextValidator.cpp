@@ -2,41 +2,32 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <algorithm>
+#include <limits>
+
+#include "records/OneLineText.h"
 
 namespace {
 
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-        case u'\n':
-        case u'\v':
-        case u'\f':
-        case u'\r':
-        case 0x0085:  // next line
-        case 0x2028:  // line separator
-        case 0x2029:  // paragraph separator
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isRefused(QChar c) {
-    return c.isSurrogate() || isLineBreak(c);
+// The box's own length goes to the validator, which refuses a longer edit whole instead of cutting it.
+int takeLength(QLineEdit* box) {
+    const int length = box->maxLength();
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return length;
 }
 
 }  // namespace
 
-TypedTextValidator::TypedTextValidator(QObject* parent) : QValidator(parent) {}
+TypedTextValidator::TypedTextValidator(QObject* parent, int maxLength)
+    : QValidator(parent), maxLength_(maxLength) {}
 
 QValidator::State TypedTextValidator::validate(QString& input, int&) const {
-    return std::any_of(input.cbegin(), input.cend(), isRefused) ? Invalid : Acceptable;
+    return input.size() <= maxLength_ && isOneLineText(input) ? Acceptable : Invalid;
 }
 
 void TypedTextValidator::guard(QLineEdit* box) {
-    box->setValidator(new TypedTextValidator(box));
+    box->setValidator(new TypedTextValidator(box, takeLength(box)));
 }
 
 void TypedTextValidator::guard(QComboBox* box) {
-    box->setValidator(new TypedTextValidator(box));
+    box->setValidator(new TypedTextValidator(box, takeLength(box->lineEdit())));
 }

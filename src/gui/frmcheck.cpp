@@ -113,8 +113,9 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     Text1->setMaxLength(7);
     TypedTextValidator::guard(Text1);
     Label2 = placed(caption(QStringLiteral("开奖号码"), this), 5760, 960, 735, 375);
-    // No length limit: a drawn number found by its issue is shown and graded whole, never cut to seven.
+    // Seven characters typed; a drawn number found by its issue is written whole, never cut to seven.
     Text2 = placed(new QLineEdit(this), 6600, 840, 1335, 375);
+    Text2->setMaxLength(7);
     TypedTextValidator::guard(Text2);
     Command1 = placed(new QPushButton(QStringLiteral("中奖查询"), this), 6120, 1560, 1695, 495);
     Label3 = placed(caption(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);

@@ -60,7 +60,9 @@ TEST_F(frmInputTest, OpensWithTheLotterysDrawsNewestFirstAndProposesTheNextIssue
     EXPECT_EQ(w->ListView1->headerItem()->text(1), "开奖结果");
     EXPECT_EQ(w->Text1->text(), "2005004");
     EXPECT_EQ(w->Text2->text(), QString());
-    EXPECT_EQ(w->Text1->maxLength(), 7);
+    w->Text1->clear();
+    QTest::keyClicks(w->Text1, QStringLiteral("20050045"));
+    EXPECT_EQ(w->Text1->text(), "2005004");  // seven characters typed at most
     EXPECT_EQ(w->Text2->font().pointSize(), 12);
     EXPECT_EQ(w->ProgressBar1->value(), 0);
     EXPECT_TRUE(dialogs.shown.empty());
