@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawDatabase.h"
+#include "OneLineText.h"
 #include "ScopedConnection.h"
 
 namespace {
@@ -194,7 +195,9 @@ bool OnlineUpdate::run(int typeId, const DrawServerSettings& settings, const Pro
     int stored = 0;
     for (const RemoteDraw& draw : *draws) {
         // A row without a sound issue number cannot be stored: the run ends there, like any row that fails.
-        if (!draw.issue) return false;
+        // So does a drawn number that would not stay one line of whole characters in the history windows,
+        // the filter's previous-draw rows and the slips.
+        if (!draw.issue || !isOneLineText(draw.number)) return false;
         if (!local.SaveDraw(typeId, *draw.issue, DrawColumns{.haoma = draw.number, .id = 1})) return false;
         ++stored;
         if (progress.rowStored) progress.rowStored(stored);

@@ -38,8 +38,9 @@ public:
     explicit OnlineUpdate(QString localDatabasePath);
 
     // False on any failure: a setting that gives no connection string, server unreachable, login refused,
-    // query failed, local database missing or no draw database, a row without a sound issue number or
-    // one that could not be stored.
+    // query failed, local database missing or no draw database, a row without a sound issue number, one
+    // whose drawn number holds a control character, a line break or a character outside the Basic
+    // Multilingual Plane, or one that could not be stored.
     bool run(int typeId, const DrawServerSettings& settings, const Progress& progress = {}) const;
 
 private:

@@ -342,3 +342,55 @@ TEST_F(OnlineUpdateTest, RemoteIssueOfAnotherTypeWithoutFractionIsStored) {
                   c.issues);
     }
 }
+
+// A remote drawn number that would not stay one line of whole characters ends the run at its row with the
+// failure message, as a bad issue does; the newer rows stored before it stay. Other characters pass as the
+// server has them.
+TEST_F(OnlineUpdateTest, RemoteNumberHoldingAControlOrAHalfCharacterEndsTheRun) {
+    constexpr qint64 kNewer = 2030002, kMiddle = 2020001, kOlder = 2000001, kLocal = 1999001;
+    const struct {
+        const char* name;
+        QString haoma, sHao;
+        bool stored;
+    } cases[] = {
+        {"line feed", QStringLiteral("123456\n"), QStringLiteral("7"), false},
+        {"CR in k_s_hao", QStringLiteral("123456"), QStringLiteral("\r"), false},
+        {"tab", QStringLiteral("123\t456"), QStringLiteral("7"), false},
+        {"ESC", QStringLiteral("\x1b[31m1"), QStringLiteral("7"), false},
+        {"U+0001", QStringLiteral("123456\x01"), QString(), false},
+        {"DEL", QStringLiteral("123456\x7f"), QString(), false},
+        {"next line", QStringLiteral("123456\u0085"), QString(), false},
+        {"line separator", QStringLiteral("123456"), QStringLiteral("\u2028"), false},
+        {"outside the Basic Multilingual Plane", QStringLiteral("12345😀"), QString(), false},
+        {"full-width digits", QStringLiteral("１２３４５６"), QStringLiteral("７"), true},
+        {"letters and blanks", QStringLiteral("12 3x"), QStringLiteral("七"), true},
+    };
+    int typeId = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++typeId;
+        server->addDraw(typeId, kNewer, "765432", "1");
+        server->addDraw(typeId, kMiddle, c.haoma, c.sHao);
+        server->addDraw(typeId, kOlder, "111111", "1");
+        folder = std::make_unique<TempProgramFolder>();
+        folder->addDraw(typeId, kLocal, "1111111");
+        dialogs.shown.clear();
+        writeSettings(server->settings);
+        auto w = open(typeId);
+        update(*w);
+        const std::vector<qint64> expected = c.stored ? std::vector<qint64>{kNewer, kMiddle, kOlder, kLocal}
+                                                      : std::vector<qint64>{kNewer, kLocal};
+        EXPECT_EQ(DrawDatabase(folder->databasePath()).ListIssues(typeId, DrawDatabase::Order::Descending),
+                  expected);
+        if (c.stored) {
+            EXPECT_EQ(dialogs.texts(), QStringList{"数据升级成功！"});
+            EXPECT_EQ(DrawDatabase(folder->databasePath()).FindDraw(typeId, kMiddle).at(0).number,
+                      c.haoma + c.sHao);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+            EXPECT_EQ(w->ProgressBar1->value(), 1);
+            EXPECT_EQ(column(*w, 0), QStringList{QString::number(kLocal)});  // not rebuilt
+            expectRestored(*w);
+        }
+    }
+}
