@@ -122,6 +122,22 @@ qint64 limitFor(const FailingWrite& failing) {
 const QStringList kNineBets = {"0147258", "0147259", "0147268", "0147269", "0147358",
                                "0147359", "0147368", "0147369", "0148258"};
 
+// Each answer of the Save As dialog is refused with "导出失败！" and leaves every file of the program as it
+// was.
+void expectSaveAsRefused(const ProgramFolder& folder, Shell& shell, const Clock& clock,
+                         const QStringList& choices) {
+    std::map<QString, QByteArray> before;
+    for (const QString& own : folder.ownFiles()) before[own] = contentOf(own);
+    for (const QString& chosen : choices) {
+        SCOPED_TRACE(chosen.toStdString());
+        ScriptedDialogs messages;
+        messages.answerSaveAs(chosen);
+        EXPECT_FALSE(SlipCommands(folder, messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
+        EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
+        for (const auto& [own, bytes] : before) EXPECT_TRUE(contentOf(own) == bytes) << own.toStdString();
+    }
+}
+
 }  // namespace
 
 TEST_F(SlipCommandsTest, PrintWritesTheSlipIntoANewPrintFolderAndOpensIt) {
@@ -376,27 +392,17 @@ TEST_F(SlipCommandsTest, SaveAsNeverReplacesTheProgramsOwnFiles) {
     const QString linkToFolder = QDir(elsewhere.path()).filePath(QStringLiteral("program"));
     ASSERT_TRUE(QFile::link(program.databasePath(), linkToDatabase));
     ASSERT_TRUE(QFile::link(program.path(), linkToFolder));
-    std::map<QString, QByteArray> before;
-    for (const QString& own : program.folder().ownFiles()) before[own] = contentOf(own);
 
-    const QStringList choices = {
-        program.databasePath(),
-        program.folder().settingsPath(),
-        program.folder().helpPath(),
-        program.folder().executablePath(),
-        inProgram(QStringLiteral("print/../mstdgkcj.dll")),
-        linkToDatabase,
-        QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
-    };
-    for (const QString& chosen : choices) {
-        SCOPED_TRACE(chosen.toStdString());
-        ScriptedDialogs messages;
-        messages.answerSaveAs(chosen);
-        EXPECT_FALSE(
-            SlipCommands(program.folder(), messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
-        EXPECT_EQ(messages.texts().last(), QStringLiteral("导出失败！"));
-        for (const auto& [own, bytes] : before) EXPECT_TRUE(contentOf(own) == bytes) << own.toStdString();
-    }
+    expectSaveAsRefused(program.folder(), shell, clock,
+                        {
+                            program.databasePath(),
+                            program.folder().settingsPath(),
+                            program.folder().helpPath(),
+                            program.folder().executablePath(),
+                            inProgram(QStringLiteral("print/../mstdgkcj.dll")),
+                            linkToDatabase,
+                            QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
+                        });
     EXPECT_EQ(savedRows(), 0);
 
     // A help file not installed is still the program's: no slip takes its name.
@@ -428,26 +434,15 @@ TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
     ASSERT_EQ(::link(QFile::encodeName(program.databasePath()).constData(),
                      QFile::encodeName(hardLink).constData()),
               0);
-    std::map<QString, QByteArray> before;
-    for (const QString& own : program.folder().ownFiles()) before[own] = contentOf(own);
-
-    const QStringList choices = {
-        underFolder(mountPoint.path(), QStringLiteral("mstdgkcj.dll")),
-        underFolder(mountPoint.path(), QStringLiteral("tavrex.ini")),
-        underFolder(mountPoint.path(), QStringLiteral("tavrex")),
-        underFolder(mountPoint.path(), QStringLiteral("help.chm")),  // not installed
-        underFolder(mountPoint.path(), QStringLiteral("print/../mstdgkcj.dll")),
-        hardLink,
-    };
-    for (const QString& chosen : choices) {
-        SCOPED_TRACE(chosen.toStdString());
-        ScriptedDialogs messages;
-        messages.answerSaveAs(chosen);
-        EXPECT_FALSE(
-            SlipCommands(program.folder(), messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
-        EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
-        for (const auto& [own, bytes] : before) EXPECT_TRUE(contentOf(own) == bytes) << own.toStdString();
-    }
+    expectSaveAsRefused(program.folder(), shell, clock,
+                        {
+                            underFolder(mountPoint.path(), QStringLiteral("mstdgkcj.dll")),
+                            underFolder(mountPoint.path(), QStringLiteral("tavrex.ini")),
+                            underFolder(mountPoint.path(), QStringLiteral("tavrex")),
+                            underFolder(mountPoint.path(), QStringLiteral("help.chm")),  // not installed
+                            underFolder(mountPoint.path(), QStringLiteral("print/../mstdgkcj.dll")),
+                            hardLink,
+                        });
     EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
     EXPECT_EQ(program.count(QStringLiteral("SELECT count(*) FROM lishi")), 1);
     EXPECT_EQ(savedRows(), 0);
