@@ -17,10 +17,12 @@ public:
     SlipCommands(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock,
                  QWidget* owner = nullptr);
 
-    // Writes the print slip and hands it to the shell. False when nothing was opened.
+    // Writes the print slip and hands it to the shell. False when nothing was opened. No slip is written
+    // over one of the program's own files, nor through a link out of print/.
     bool printSlip(const SlipBets& bets, int typeId);
-    // Writes the dated slip, copies it to a file the user picks and adds the saved-slip row.
-    // True only when all three were done.
+    // Writes the dated slip, copies it to a file the user picks and adds the saved-slip row: all three, or
+    // none (both files keep their old bytes). True only when all three were done. A cancelled dialog keeps
+    // the dated slip alone. The program's own files are never chosen, however the name reaches them.
     bool saveSlip(const SlipBets& bets, int typeId);
 
     QString printFilePath() const;
