@@ -2,37 +2,17 @@
 
 #include <sched.h>
 
-#include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <thread>
 
 #include "FilterEngine.h"
 #include "FilterRunPool.h"
+#include "indicators/DecimalNumber.h"
 
 namespace {
 
-// A decimal number as a user types it: sign, digits with an optional point, an optional exponent.
-bool isNumberText(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    return pattern.match(text).hasMatch();
-}
-
-std::optional<double> readNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (!isNumberText(t)) return std::nullopt;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::int64_t clampToInt64(double v) {
-    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(v);
+std::optional<std::int64_t> readWholeNumber(const QString& text) {
+    return indicators::readWholeNumber(text.toStdU16String());
 }
 
 }  // namespace
@@ -77,18 +57,16 @@ QString tooManyBetsMessage() {
 }
 
 std::optional<int> readBoundText(const QString& text) {
-    const auto value = readNumber(text);
-    if (!value) return std::nullopt;
-    const double rounded = std::nearbyint(*value);  // the default rounding: a half to the even neighbour
-    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
-    return static_cast<int>(rounded);
+    const auto value = readWholeNumber(text);
+    if (!value || *value < -32768 || *value > 32767) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 std::optional<IssueRange> readIssueRange(const QString& fromText, const QString& toText) {
-    const auto from = readNumber(fromText);
-    const auto to = readNumber(toText);
+    const auto from = readWholeNumber(fromText);
+    const auto to = readWholeNumber(toText);
     if (!from || !to) return std::nullopt;
-    return IssueRange{clampToInt64(std::ceil(*from)), clampToInt64(std::floor(*to))};
+    return IssueRange{*from, *to};
 }
 
 unsigned usableCpuCount() {
