@@ -3,12 +3,18 @@
 #include <array>
 
 #include "LoadedSlip.h"
+#include "indicators/DecimalNumber.h"
 #include "records/DrawDatabase.h"
 
 namespace {
 
 constexpr qsizetype kLength = LoadedSlip::BetLength;
 constexpr int kShortestWinningRun = 2;
+
+// The issue typed to look up a drawn number, read as every typed number is and rounded to a whole one.
+std::optional<std::int64_t> issueNumber(const QString& issue) {
+    return indicators::readWholeNumber(issue.toStdU16String());
+}
 
 const std::array<QString, 8> kLevelByRun = {
     QString(),
@@ -90,9 +96,7 @@ std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumb
 
 std::optional<QString> issueProblem(const QString& issue) {
     if (issue.isEmpty()) return QStringLiteral("期号不能为空！");
-    bool number = false;
-    issue.trimmed().toLongLong(&number);
-    if (!number) return QStringLiteral("请输入正确的期号！");
+    if (!issueNumber(issue)) return QStringLiteral("请输入正确的期号！");
     if (issue.size() != kLength) return QStringLiteral("请输入7位数的期号！");
     return std::nullopt;
 }
@@ -104,7 +108,7 @@ PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QStrin
     drawn.remove(QLatin1Char(' '));
     if (drawn.isEmpty()) {
         if ((result.message = issueProblem(issueText))) return result;
-        const std::vector<Draw> found = draws.FindDraw(typeId, issueText.trimmed().toLongLong());
+        const std::vector<Draw> found = draws.FindDraw(typeId, *issueNumber(issueText));
         if (!found.empty()) {
             drawn = found.front().number;
             result.foundNumber = drawn;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "indicators/DecimalNumber.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -21,6 +22,12 @@ QString checkNumberField(const QString& text, const QString& empty, const QStrin
     if (!isDigitText(text)) return notNumber;
     if (text.size() != kDigits) return notSeven;
     return {};
+}
+
+// The issue of a text that passed checkIssue: seven ASCII digits, which the reader of typed numbers
+// reads exactly.
+qint64 issueOf(const QString& checkedIssue) {
+    return indicators::readWholeNumber(checkedIssue.toStdU16String()).value_or(0);
 }
 
 }  // namespace
@@ -75,7 +82,7 @@ DrawEntry::Outcome DrawEntry::save(Command command, int typeId, const QString& i
     if (!problem.isEmpty()) return {problem, false};
     const QDateTime now = clock_.now();
     const bool saved = database_.SaveDraw(
-        typeId, issueText.toLongLong(),
+        typeId, issueOf(issueText),
         DrawColumns{.haoma = numberText, .date = now, .inputDate = now, .tNum = 0, .id = 1});
     if (command == Command::Add)
         return {saved ? QStringLiteral("新建数据成功！") : QStringLiteral("新建数据失败！"), true};
@@ -85,6 +92,6 @@ DrawEntry::Outcome DrawEntry::save(Command command, int typeId, const QString& i
 DrawEntry::Outcome DrawEntry::remove(int typeId, const QString& issueText) {
     const QString problem = checkIssue(issueText);
     if (!problem.isEmpty()) return {problem, false};
-    const bool deleted = database_.DeleteDraw(typeId, issueText.toLongLong());
+    const bool deleted = database_.DeleteDraw(typeId, issueOf(issueText));
     return {deleted ? QStringLiteral("删除数据成功！") : QStringLiteral("删除数据失败！"), true};
 }
