@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 #include "FilterEngine.h"
@@ -82,7 +83,7 @@ unsigned filterRunThreads(std::uint64_t total) {
     return total < 50000 ? 1u : std::min(usableCpuCount(), 64u);
 }
 
-FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterProgress& progress) {
     FilterRunResult result;
     result.total = betTotal(input.positions);
     if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
@@ -113,4 +114,17 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
                       : BetList::fromCodes(engine.alphabets(), std::move(codes), pool.takeRunningNumbers());
     if (progress) progress(result.total, result.total);
     return result;
+}
+
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+    // Memory that runs out anywhere in the run, the engine's and the pool's own tables included, ends it
+    // as kept bets that do not fit do: an exception must not reach the window's event loop.
+    try {
+        return listKeptBets(input, progress);
+    } catch (const std::bad_alloc&) {
+        FilterRunResult result;
+        result.total = betTotal(input.positions);
+        result.tooManyBets = true;
+        return result;
+    }
 }
