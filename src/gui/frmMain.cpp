@@ -535,6 +535,8 @@ void frmMain::Command1_Click() {
     betListModel_->setBetList(&betList_);
     ProgressBar1->hide();
     if (result.tooManyBets) {
+        // The list went with the run; the totals go with it, so no figure of an earlier run stays beside it.
+        for (QLabel* total : {Label40, Label41, Label42}) total->clear();
         hourglass.reset();
         dialogs_.inform(this, tooManyBetsMessage(), messageTitle());
         return;
