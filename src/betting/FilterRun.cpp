@@ -19,7 +19,7 @@ std::optional<std::int64_t> readWholeNumber(const QString& text) {
 }  // namespace
 
 int firstEmptyPosition(const CandidateTexts& positions) {
-    for (int p = 0; p < 7; ++p)
+    for (int p = 0; p < BetLength; ++p)
         if (positions[p].isEmpty()) return p + 1;
     return 0;
 }
@@ -44,7 +44,7 @@ QString messageTitle() {
 
 QString emptyPositionMessage(int position) {
     static const char16_t* const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
-    if (position < 1 || position > 7) return {};
+    if (position < 1 || position > BetLength) return {};
     return QStringLiteral("请选择第") + QString::fromUtf16(names[position - 1]) +
            QStringLiteral("位投注号码！");
 }

@@ -10,13 +10,14 @@
 
 #include "BetList.h"
 #include "FilterSettings.h"
+#include "indicators/BetLength.h"
 #include "indicators/PositionOmission.h"
 
 // The filter run: every bet of the cross product of the seven candidate texts, tested against the rows of
 // FilterSettings, the kept ones listed in BetList. Every character of a candidate text is one candidate,
 // repeats included; the texts are neither sorted nor checked.
 
-using CandidateTexts = std::array<QString, 7>;
+using CandidateTexts = std::array<QString, BetLength>;
 
 // The window's checks before the enumeration, in this order.
 // 1. The first position (1 to 7) whose text is empty, or 0 when none is.

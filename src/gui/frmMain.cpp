@@ -64,7 +64,7 @@ struct PositionRowLayout {
     const char* start;
 };
 
-constexpr std::array<PositionRowLayout, 7> kPositionRows{{
+constexpr std::array<PositionRowLayout, BetLength> kPositionRows{{
     {"第一位", "Text1", "Text1Hide", "Check11", "Check1", false, "0123"},
     {"第二位", "Text2", "Text2Hide", "Check12", "Check2", false, "456"},
     {"第三位", "Text3", "Text3Hide", "Check13", "Check3", false, "789"},
@@ -288,7 +288,7 @@ void frmMain::buildDigitGrid() {
         }
     };
 
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < BetLength; ++r) {
         const PositionRowLayout& layout = kPositionRows[r];
         PositionRow& row = positions_[r];
         buildRow(r, QString::fromUtf8(layout.caption), row.visible, row.clickOrder, row.selectAll,
@@ -306,7 +306,7 @@ void frmMain::buildDigitGrid() {
                 [this, r](bool ticked) { selectAllClicked(positions_[r], ticked); });
     }
 
-    buildRow(7, QStringLiteral("胆码"), Text9, Text10, Check90, QStringLiteral("Check90"),
+    buildRow(BetLength, QStringLiteral("胆码"), Text9, Text10, Check90, QStringLiteral("Check90"),
              QStringLiteral("清除"), Check91, "Check91");
     Text9->setObjectName(QStringLiteral("Text9"));
     Text10->setObjectName(QStringLiteral("Text10"));
@@ -412,7 +412,7 @@ void frmMain::Form_Load() {
     ListView1->setColumnWidth(0, twips::toPixels(1000));
     ListView1->setColumnWidth(1, twips::toPixels(1000));
     // 3.-5. The candidate digits, their fonts and their click-order twins.
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < BetLength; ++r) {
         const QString start = QString::fromLatin1(kPositionRows[r].start);
         writeDigitText(positions_[r].visible, start);
         positions_[r].clickOrder->setText(start);
@@ -483,7 +483,7 @@ void frmMain::enableBoxClicked(int index, bool ticked) {
 void frmMain::Command1_Click() {
     std::optional<WaitCursor> hourglass(std::in_place);
     FilterRunInput input;
-    for (int p = 0; p < 7; ++p) input.positions[p] = positions_[p].visible->text();
+    for (int p = 0; p < BetLength; ++p) input.positions[p] = positions_[p].visible->text();
     input.bankerDigits = Text9->text();
     const int typeId = currentTypeId();
     // The click's three reads share one opening of the file.

@@ -6,6 +6,7 @@
 
 #include "betting/BetList.h"
 #include "betting/FilterSettings.h"
+#include "indicators/BetLength.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -116,7 +117,7 @@ private:
     QLineEdit* Text4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;
-    std::array<PositionRow, 7> positions_{};
+    std::array<PositionRow, BetLength> positions_{};
     QLineEdit* Text9 = nullptr;
     QLineEdit* Text10 = nullptr;
     QCheckBox* Check90 = nullptr;
