@@ -234,6 +234,6 @@ void Frmmore::Command1_Click() {
 void Frmmore::reject() {
     // The title bar's close and Esc both end here: write back, then let the owner unload the window.
     SaveToMain();
-    unloadRequested_ = true;
+    unloaded_ = true;
     QDialog::reject();
 }

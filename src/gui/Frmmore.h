@@ -22,7 +22,7 @@ public:
             std::function<void(int)> reference, QWidget* parent);
 
     // True after a title-bar close (or Esc): the owner unloads the window, so its next opening loads afresh.
-    bool unloadRequested() const { return unloadRequested_; }
+    bool isUnloaded() const { return unloaded_; }
 
 public slots:
     void reject() override;
@@ -49,7 +49,7 @@ private:
     ProgramFolder folder_;
     std::function<int()> currentTypeId_;
     std::function<void(int)> reference_;
-    bool unloadRequested_ = false;
+    bool unloaded_ = false;
     bool centred_ = false;
 
     std::array<RangeRow, 12> rows_{};  // the bound rows and, last, the issue row

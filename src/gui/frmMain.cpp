@@ -583,7 +583,7 @@ void frmMain::Command4_Click() {
             settings_, folder_, [this] { return currentTypeId(); },
             [this](int index) { showAdvancedReference(index); }, this);
     Frmmore_->exec();
-    if (Frmmore_ && Frmmore_->unloadRequested()) delete Frmmore_.data();
+    if (Frmmore_ && Frmmore_->isUnloaded()) delete Frmmore_.data();
 }
 
 void frmMain::Command7_Click(int index) {
