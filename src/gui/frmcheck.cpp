@@ -122,8 +122,8 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
 
     // Enter in a text box presses nothing.
     for (QPushButton* button : {Command2, Command1}) button->setAutoDefault(false);
-    connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2Click);
-    connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1Click);
+    connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1_Click);
     load();
 }
 
@@ -145,7 +145,7 @@ void frmcheck::AddView() {
     setColumnWidths(ListView1, {800, 1000, 0});
 }
 
-void frmcheck::Command2Click() {
+void frmcheck::Command2_Click() {
     const QString key = Combo1->currentText().trimmed();
     if (key.size() <= 2) return;
     const WaitCursor hourglass;
@@ -154,7 +154,7 @@ void frmcheck::Command2Click() {
     setColumnWidths(ListView2, {800, 1000});
 }
 
-void frmcheck::Command1Click() {
+void frmcheck::Command1_Click() {
     WaitCursor hourglass;
     PrizeCheckResult result = checkPrizes(DrawDatabase(folder_.databasePath()), typeId_, Text1->text(),
                                           Text2->text(), slip_->slip());

@@ -44,8 +44,8 @@ protected:
 
 private:
     void load();
-    void Command2Click();  // 读取保存记录
-    void Command1Click();  // 中奖查询
+    void Command2_Click();  // 读取保存记录
+    void Command1_Click();  // 中奖查询
 
     ProgramFolder folder_;
     int typeId_;
