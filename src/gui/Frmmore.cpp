@@ -66,6 +66,7 @@ Frmmore::Frmmore(FilterSettings& settings, ProgramFolder folder, std::function<i
     setFixedSize(twips::toPixels(8910), twips::toPixels(4620));
     build();
     Form_Load();
+    centreWhenFirstShown(*this);  // shown again after 关闭窗口 it stays where the user left it
 }
 
 void Frmmore::build() {
@@ -215,15 +216,6 @@ void Frmmore::SaveToMain() {
 void Frmmore::enableRow(const RangeRow& row, bool enabled) {
     row.lower->setEnabled(enabled);
     row.upper->setEnabled(enabled);
-}
-
-void Frmmore::showEvent(QShowEvent* event) {
-    // Shown again after 关闭窗口 it stays where the user left it.
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(*this);
-    }
-    QDialog::showEvent(event);
 }
 
 void Frmmore::Command1_Click() {

@@ -27,9 +27,6 @@ public:
 public slots:
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct RangeRow {
         int row = 0;
@@ -50,7 +47,6 @@ private:
     std::function<int()> currentTypeId_;
     std::function<void(int)> reference_;
     bool unloaded_ = false;
-    bool centred_ = false;
 
     std::array<RangeRow, 12> rows_{};  // the bound rows and, last, the issue row
     QCheckBox* Check25 = nullptr;

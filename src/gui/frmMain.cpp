@@ -152,6 +152,7 @@ frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clo
     buildConditionFrame();
     buildResultFrame();
     Form_Load();
+    centreWhenFirstShown(*this);
 }
 
 frmMain::~frmMain() = default;
@@ -163,13 +164,6 @@ int frmMain::currentTypeId() const {
 void frmMain::setCurrentLottery(const QString& displayName, int typeId) {
     Label35->setText(displayName);
     Text4->setText(QString::number(typeId));
-}
-
-void frmMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    centreOnScreen(*this);
 }
 
 void frmMain::buildToolBar() {

@@ -48,9 +48,6 @@ public:
     Shell& shell() { return shell_; }
     const Clock& clock() { return clock_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct PositionRow {
         QLineEdit* visible = nullptr;
@@ -110,7 +107,6 @@ private:
     FilterSettings settings_;
     BetList betList_;
     int refChartId_ = 0;
-    bool placed_ = false;
 
     QToolBar* Toolbar1 = nullptr;
     QLabel* Label35 = nullptr;

@@ -125,6 +125,7 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1_Click);
     load();
+    centreWhenFirstShown(*this);
 }
 
 void frmcheck::load() {
@@ -170,11 +171,4 @@ void frmcheck::Command1_Click() {
 
 const PrizeOutcome& frmcheck::outcome() const {
     return outcome_->outcome();
-}
-
-void frmcheck::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
-    centreOnScreen(*this);
 }
