@@ -123,6 +123,15 @@ QLabel* countLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// Shows a window that stays loaded from one opening to the next, creating it at its first opening. A
+// window its user unloaded (title-bar close or Esc) goes, so that the next opening loads a new one.
+template <typename Window, typename Create>
+void showKeptWindow(QPointer<Window>& window, Create create) {
+    if (!window) window = create();
+    window->exec();
+    if (window && window->isUnloaded()) delete window.data();
+}
+
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -543,13 +552,12 @@ void frmMain::Command1_Click() {
 // Tool bar and commands ----------------------------------------------------------------------------------
 
 void frmMain::showLotteryChoice() {
-    if (!frmchoice_) {
-        frmchoice_ = new frmchoice(this);
-        connect(frmchoice_, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
-        frmchoice_->loadFor(Text4->text());
-    }
-    frmchoice_->exec();
-    if (frmchoice_ && frmchoice_->isUnloaded()) delete frmchoice_.data();
+    showKeptWindow(frmchoice_, [this] {
+        auto* window = new frmchoice(this);
+        connect(window, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
+        window->loadFor(Text4->text());
+        return window;
+    });
 }
 
 void frmMain::showHelp() {
@@ -557,9 +565,7 @@ void frmMain::showHelp() {
 }
 
 void frmMain::showQuickStart() {
-    if (!frmlearn_) frmlearn_ = new frmlearn(this);
-    frmlearn_->exec();
-    if (frmlearn_ && frmlearn_->isUnloaded()) delete frmlearn_.data();
+    showKeptWindow(frmlearn_, [this] { return new frmlearn(this); });
 }
 
 void frmMain::openWebSite() {
@@ -572,12 +578,11 @@ void frmMain::askToExit() {
 }
 
 void frmMain::Command4_Click() {
-    if (!Frmmore_)
-        Frmmore_ = new Frmmore(
+    showKeptWindow(Frmmore_, [this] {
+        return new Frmmore(
             settings_, folder_, [this] { return currentTypeId(); },
             [this](int index) { showAdvancedReference(index); }, this);
-    Frmmore_->exec();
-    if (Frmmore_ && Frmmore_->isUnloaded()) delete Frmmore_.data();
+    });
 }
 
 void frmMain::Command7_Click(int index) {
