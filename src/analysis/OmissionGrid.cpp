@@ -20,7 +20,7 @@ std::vector<OmissionGridRow> buildOmissionGrid(const std::vector<Draw>& draws) {
     std::array<int, kGridCells> before{};  // the state before the oldest draw: all zeros
     for (const Draw& draw : draws) {
         OmissionGridRow row{draw.issue, shownNumber(draw.number), 0, {}};
-        for (int position = 1; position <= kGridPositions; ++position) {
+        for (int position = 1; position <= BetLength; ++position) {
             const int drawn = digitAt(draw.number, position);
             for (int digit = 0; digit <= 9; ++digit) {
                 const int c = OmissionGridRow::cellIndex(position, digit);

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "indicators/BetLength.h"
 #include "records/DrawRecord.h"
 
-constexpr int kGridPositions = 7;
-constexpr int kGridCells = 10 * kGridPositions;
+constexpr int kGridCells = 10 * BetLength;
 
 // One draw of the digit-distribution grid. Cell 10 * (position - 1) + digit counts the draws, this one
 // included, since the digit last stood at that position within the range; 0 marks the digit drawn there.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "IndicatorText.h"
+#include "indicators/BetLength.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ IndicatorValue refChartValue(int refChartId, const QString& draw, const QString&
         case 10:
             return FunNum5(str, str2);
         case 11:
-            return FunAdd13(str.substr(0, 7));  // the chart looks at the first seven characters only
+            return FunAdd13(str.substr(0, BetLength));  // the chart looks at the first seven characters only
         case 12:
             return FunNumdx(str);
         case 26:

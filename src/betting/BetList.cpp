@@ -110,7 +110,7 @@ BetList BetList::fromBets(const std::vector<QString>& bets) {
     return fromCodes(std::move(alphabets), std::move(codes), {});
 }
 
-std::array<std::uint32_t, BetList::BetLength> BetList::radicesFor(const Alphabets& alphabets) {
+std::array<std::uint32_t, BetLength> BetList::radicesFor(const Alphabets& alphabets) {
     std::array<std::uint32_t, BetLength> radices{};
     const bool nibbles =
         std::all_of(alphabets.begin(), alphabets.end(), [](const auto& a) { return a.size() <= 16; });

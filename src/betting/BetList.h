@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "indicators/BetLength.h"
+
 // An allocator that leaves elements uninitialised on resize (the run writes every element it adds, and
 // zeroing tens of megabytes first would cost as much as the writing) and maps large blocks of their own,
 // backed by huge pages: that saves most of the page faults of a result of millions of bets, and the
@@ -66,7 +68,6 @@ void releaseUnusedCapacity(BetCodes& codes) noexcept;
 // places of its characters in their texts.
 class BetList {
 public:
-    static constexpr int BetLength = 7;
     using Alphabets = std::array<std::u16string, BetLength>;
 
     BetList() = default;

@@ -81,9 +81,9 @@ bool emitSlip(const SlipBets& bets, const SlipHeading& heading, const QLocale& l
 SlipBets slipBetsOf(const BetList& list) {
     const auto count = qint32(std::min<std::size_t>(list.size(), std::numeric_limits<qint32>::max()));
     return SlipBets{count, [&list](qint32 i) {
-                        std::array<char16_t, BetList::BetLength> bet;
+                        std::array<char16_t, BetLength> bet;
                         list.writeBet(std::size_t(i), bet.data());
-                        return QString::fromUtf16(bet.data(), BetList::BetLength);
+                        return QString::fromUtf16(bet.data(), BetLength);
                     }};
 }
 

@@ -127,8 +127,8 @@ void Engine::readExcluded(const FilterRunInput& input) {
 // The codes of the drawn numbers that are bets of the cross product, ascending.
 void Engine::buildExcluded(const std::vector<std::u16string>& numbers) {
     // Each position's code digit of a character, straight from a table for the characters below 128.
-    std::array<std::array<std::int32_t, 128>, kPositions> ascii{};
-    for (int p = 0; p < kPositions; ++p) {
+    std::array<std::array<std::int32_t, 128>, BetLength> ascii{};
+    for (int p = 0; p < BetLength; ++p) {
         ascii[p].fill(-1);
         const std::vector<Symbol>& symbols = positions_[p].symbols;
         for (std::size_t i = 0; i < symbols.size(); ++i)
@@ -147,10 +147,10 @@ void Engine::buildExcluded(const std::vector<std::u16string>& numbers) {
     };
     excluded_.reserve(numbers.size());
     for (const std::u16string& number : numbers) {
-        if (number.size() != kPositions) continue;  // never equal to a bet of seven characters
+        if (number.size() != BetLength) continue;  // never equal to a bet of seven characters
         std::uint64_t code = 0;
         bool listed = true;
-        for (int p = 0; p < kPositions && listed; ++p) {
+        for (int p = 0; p < BetLength && listed; ++p) {
             const std::int64_t digit = codeOf(p, number[static_cast<std::size_t>(p)]);
             listed = digit >= 0;
             code += static_cast<std::uint64_t>(digit);
@@ -209,7 +209,7 @@ void Engine::buildPositions(const FilterRunInput& input) {
         omission = input.positionOmission();
 
     BetList::Alphabets alphabets;
-    for (int p = 0; p < kPositions; ++p) {
+    for (int p = 0; p < BetLength; ++p) {
         texts_[p] = input.positions[p].toStdU16String();
         alphabets[p] = texts_[p];
         std::sort(alphabets[p].begin(), alphabets[p].end());
@@ -217,9 +217,9 @@ void Engine::buildPositions(const FilterRunInput& input) {
     }
     // Found order is text order when every text ascends, and repeats only where the bets they double end
     // up next to each other (in the last position with more than one character).
-    int lastVarying = kPositions - 1;
+    int lastVarying = BetLength - 1;
     while (lastVarying > 0 && texts_[lastVarying].size() == 1) --lastVarying;
-    for (int p = 0; p < kPositions; ++p) {
+    for (int p = 0; p < BetLength; ++p) {
         const auto& t = texts_[p];
         inTextOrder_ =
             inTextOrder_ &&
@@ -227,16 +227,16 @@ void Engine::buildPositions(const FilterRunInput& input) {
                               : std::adjacent_find(t.begin(), t.end(), std::greater_equal<>()) == t.end());
     }
     const auto radices = BetList::radicesFor(alphabets);
-    std::array<std::uint64_t, kPositions> stride{};
-    codeSpan_[kPositions] = 1;
-    for (int p = kPositions - 1; p >= 0; --p) {
+    std::array<std::uint64_t, BetLength> stride{};
+    codeSpan_[BetLength] = 1;
+    for (int p = BetLength - 1; p >= 0; --p) {
         stride[p] = codeSpan_[p + 1];
         codeSpan_[p] = codeSpan_[p + 1] * radices[p];
     }
-    subtreeSize_[kPositions] = 1;
-    for (int p = kPositions - 1; p >= 0; --p) subtreeSize_[p] = subtreeSize_[p + 1] * texts_[p].size();
+    subtreeSize_[BetLength] = 1;
+    for (int p = BetLength - 1; p >= 0; --p) subtreeSize_[p] = subtreeSize_[p + 1] * texts_[p].size();
 
-    for (int p = 0; p < kPositions; ++p) {
+    for (int p = 0; p < BetLength; ++p) {
         Position& pos = positions_[p];
         const std::u16string& a = alphabets[p];
         pos.symbols.resize(a.size());
@@ -278,20 +278,20 @@ void Engine::buildPositions(const FilterRunInput& input) {
 
 BetList::Alphabets Engine::alphabets() const {
     BetList::Alphabets a;
-    for (int p = 0; p < kPositions; ++p)
+    for (int p = 0; p < BetLength; ++p)
         for (const Symbol& y : positions_[p].symbols) a[p].push_back(y.ch);
     return a;
 }
 
 bool Engine::hasRepeats() const {
-    for (int p = 0; p < kPositions; ++p)
+    for (int p = 0; p < BetLength; ++p)
         if (positions_[p].symbols.size() != texts_[p].size()) return true;
     return false;
 }
 
 BetList::FoundOrder Engine::foundOrder() const {
     BetList::FoundOrder order;
-    for (int p = 0; p < kPositions; ++p) {
+    for (int p = 0; p < BetLength; ++p) {
         const Position& pos = positions_[p];
         order.placeOfDigit[p].resize(pos.symbols.size());
         for (std::size_t i = 0; i < pos.symbolOf.size(); ++i)
@@ -302,8 +302,8 @@ BetList::FoundOrder Engine::foundOrder() const {
 }
 
 void Engine::buildSuffixTables() {
-    parityFixed_[kPositions] = true;
-    for (int d = kPositions - 1; d >= 0; --d) {
+    parityFixed_[BetLength] = true;
+    for (int d = BetLength - 1; d >= 0; --d) {
         const Position& pos = positions_[d];
         for (int a = 0; a < AdditiveCount; ++a) {
             std::int32_t lo = INT32_MAX, hi = INT32_MIN;
@@ -343,7 +343,7 @@ void Engine::buildSuffixTables() {
             repeatWithin_[d] = std::max(repeatWithin_[d], repeatContinue_[d][digit]);
         }
         const char16_t first = pos.symbols.front().ch, last = pos.symbols.back().ch;
-        const bool end = d == kPositions - 1;
+        const bool end = d == BetLength - 1;
         maxOfMax_[d] = end ? last : std::max(last, maxOfMax_[d + 1]);
         maxOfMin_[d] = end ? first : std::max(first, maxOfMin_[d + 1]);
         minOfMin_[d] = end ? first : std::min(first, minOfMin_[d + 1]);
@@ -367,11 +367,11 @@ void Engine::buildSuffixTables() {
         }
 
     std::uint64_t size = 1;
-    tailDepth_ = kPositions;
+    tailDepth_ = BetLength;
     while (tailDepth_ > 0 && size * texts_[tailDepth_ - 1].size() <= 8192)
         size *= texts_[--tailDepth_].size();
-    tail_[kPositions] = {0};
-    for (int d = kPositions - 1; d >= tailDepth_; --d) {
+    tail_[BetLength] = {0};
+    for (int d = BetLength - 1; d >= tailDepth_; --d) {
         tail_[d].clear();
         for (std::uint32_t symbol : positions_[d].symbolOf)
             for (std::uint32_t rest : tail_[d + 1])
@@ -420,7 +420,7 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
                 std::tie(lo, hi) =
                     std::pair(std::max(0, latestLength_ - hi), std::max(0, latestLength_ - lo));
             if (term.value == SumValue::PositionsLessSum)
-                std::tie(lo, hi) = std::pair(kPositions - hi, kPositions - lo);
+                std::tie(lo, hi) = std::pair(BetLength - hi, BetLength - lo);
             return;
         case TermKind::Pair:
             lo = s.pair[term.index] + pairMin_[d][s.lastCls][term.index];
@@ -438,7 +438,7 @@ void Engine::range(FilterRow row, const State& s, int d, int& lo, int& hi) const
 }
 
 void Engine::ownRange(FilterRow row, const State& s, int d, int& lo, int& hi) const {
-    const int rest = kPositions - d;
+    const int rest = BetLength - d;
     switch (row) {
         case FilterRow::Span:
             return spanRange(s, d, lo, hi);
@@ -482,10 +482,10 @@ void Engine::ownRange(FilterRow row, const State& s, int d, int& lo, int& hi) co
 void Engine::spanRange(const State& s, int d, int& lo, int& hi) const {
     // With the characters found so far: at the root there are none, at a leaf nothing remains.
     const auto largest = [&](char16_t rest) {
-        return d == kPositions ? s.maxCh : d == 0 ? rest : std::max(s.maxCh, rest);
+        return d == BetLength ? s.maxCh : d == 0 ? rest : std::max(s.maxCh, rest);
     };
     const auto smallest = [&](char16_t rest) {
-        return d == kPositions ? s.minCh : d == 0 ? rest : std::min(s.minCh, rest);
+        return d == BetLength ? s.minCh : d == 0 ? rest : std::min(s.minCh, rest);
     };
     const char16_t maxLo = largest(maxOfMin_[d]), maxHi = largest(maxOfMax_[d]);
     const char16_t minLo = smallest(minOfMin_[d]), minHi = smallest(minOfMax_[d]);
@@ -514,7 +514,7 @@ Engine::Verdict Engine::judge(const State& s, int d, std::uint32_t& open) const 
         } else if (row == FilterRow::BankerDigits) {
             const std::uint8_t missing = bankerFull_ & ~s.banker;
             if (missing != 0) {
-                if ((missing & ~bankerOfRest_[d]) != 0 || std::popcount(missing) > kPositions - d)
+                if ((missing & ~bankerOfRest_[d]) != 0 || std::popcount(missing) > BetLength - d)
                     return Verdict::Fail;
                 continue;
             }
@@ -596,9 +596,9 @@ void Engine::buildBetOrderTail() {
 // In bet order, the bets of one code are next to each other in found order; found order takes the text
 // indices position by position, so a bet's place is the sum of its text index times the bets below, per
 // position. offsets[d] holds the found places of the nodes of one code at depth d, ascending.
-void Engine::writeWholeTasksInBetOrder(
-    std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts, std::uint32_t* codes,
-    std::uint32_t* numbers, std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const {
+void Engine::writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts,
+                                       std::uint32_t* codes, std::uint32_t* numbers,
+                                       std::array<std::vector<std::uint64_t>, BetLength + 1>& offsets) const {
     const auto writeTail = [&](std::uint32_t code, const std::vector<std::uint64_t>& from) {
         const std::size_t n = betOrderTailCodes_.size();
         if (!numbers) {  // every code once, in order
@@ -662,7 +662,7 @@ void Engine::visit(int d, const State& s, std::uint32_t open, ExcludedStretch ex
         if (rows == 0 && below.empty()) {
             keepSubtree(d + 1, t.code, out);
             progress.add(betsBelow);
-        } else if (d + 1 == kPositions) {
+        } else if (d + 1 == BetLength) {
             progress.add(1);  // a leaf with an open range is a drawn number of the range: dropped
         } else {
             visit(d + 1, t, rows, below, out, progress);
@@ -686,7 +686,7 @@ void Engine::visitSettled(int d, std::uint32_t code, ExcludedStretch excluded, S
         if (below.empty()) {
             keepSubtree(d + 1, child, out);
             progress.add(betsBelow);
-        } else if (d + 1 == kPositions) {
+        } else if (d + 1 == BetLength) {
             progress.add(1);  // a drawn number of the range
         } else {
             visitSettled(d + 1, child, below, out, progress);
@@ -702,7 +702,7 @@ void Engine::visitBlock(const State& s, std::uint32_t open, ExcludedStretch excl
     const auto excludedCombo = [&](std::size_t i) {
         std::uint64_t offset = excluded_[i] - s.code;  // its code digits within the block
         std::size_t combo = 0;
-        for (int q = block.depth; q < kPositions; ++q) {
+        for (int q = block.depth; q < BetLength; ++q) {
             combo = combo * positions_[q].symbols.size() + offset / codeSpan_[q + 1];
             offset %= codeSpan_[q + 1];
         }
@@ -870,7 +870,7 @@ void Engine::orderRowsBySelectivity() {
     std::mt19937_64 random(12345);
     for (std::uint64_t i = 0; i < samples && !sampled.empty(); ++i) {
         State s;
-        for (int p = 0; p < kPositions; ++p) {
+        for (int p = 0; p < BetLength; ++p) {
             const Position& pos = positions_[p];
             State t;
             extend(s, pos.symbols[pos.symbolOf[random() % pos.symbolOf.size()]], t);
@@ -879,7 +879,7 @@ void Engine::orderRowsBySelectivity() {
         bool all = true;
         for (auto* row : sampled) {
             std::uint32_t open = 1u << row->second;
-            const bool passes = judge(s, kPositions, open) != Verdict::Fail;
+            const bool passes = judge(s, BetLength, open) != Verdict::Fail;
             row->first += passes ? 1 : 0;
             all = all && passes;
         }
@@ -950,8 +950,8 @@ void Engine::buildSumBounds() {
             sumLo_[term.index] = hi < 0 ? INT32_MAX / 2 : latestLength_ - hi;
             sumHi_[term.index] = hi < 0 ? INT32_MIN / 2 : lo <= 0 ? INT32_MAX / 2 : latestLength_ - lo;
         } else if (term.value == SumValue::PositionsLessSum) {
-            sumLo_[term.index] = kPositions - hi;
-            sumHi_[term.index] = kPositions - lo;
+            sumLo_[term.index] = BetLength - hi;
+            sumHi_[term.index] = BetLength - lo;
         }
     }
 }
@@ -961,7 +961,7 @@ bool Engine::chooseBlockPositions() {
     Block& block = block_;
     std::size_t combos = 1, bets = 1;
     while (block.size < 3) {
-        const Position& pos = positions_[kPositions - 1 - block.size];
+        const Position& pos = positions_[BetLength - 1 - block.size];
         if (combos * pos.symbols.size() > 1024 || bets * pos.symbolOf.size() > 8192) break;
         combos *= pos.symbols.size();
         bets *= pos.symbolOf.size();
@@ -969,7 +969,7 @@ bool Engine::chooseBlockPositions() {
     }
     if (block.size == 0) return false;
     block.usable = true;
-    block.depth = kPositions - block.size;
+    block.depth = BetLength - block.size;
     block.all = Mask::first(combos);
     block.combos.resize(combos);
     return true;
@@ -1025,13 +1025,13 @@ void Engine::summariseCombos() {
 void Engine::buildBlockOrder() {
     Block& block = block_;
     block.inSymbolOrder = true;
-    for (int q = block.depth; q < kPositions; ++q) {
+    for (int q = block.depth; q < BetLength; ++q) {
         const auto& of = positions_[q].symbolOf;
         for (std::size_t i = 0; i < of.size(); ++i) block.inSymbolOrder = block.inSymbolOrder && of[i] == i;
     }
     if (block.inSymbolOrder) return;
     std::vector<std::uint16_t> order{0};
-    for (int q = block.depth; q < kPositions; ++q) {
+    for (int q = block.depth; q < BetLength; ++q) {
         std::vector<std::uint16_t> next;
         for (std::uint16_t prefix : order)
             for (std::uint32_t y : positions_[q].symbolOf)
@@ -1115,7 +1115,7 @@ void Engine::buildDigitTables() {
 void Engine::chooseSplit(std::uint64_t wantedTasks) {
     splitDepth_ = 0;
     taskCount_ = 1;
-    const int deepest = block_.usable ? block_.depth : kPositions - 1;
+    const int deepest = block_.usable ? block_.depth : BetLength - 1;
     while (splitDepth_ < deepest && taskCount_ < wantedTasks) taskCount_ *= texts_[splitDepth_++].size();
     if (!inTextOrder_) buildBetOrderTail();
 }
@@ -1138,7 +1138,7 @@ TaskPart Engine::runTask(std::uint64_t task, std::size_t worker, WorkerOutput& o
         progress.flush();
         return TaskPart{worker, out.segmentBegin, output.segments.size(), out.count};
     };
-    std::array<std::size_t, kPositions> index{};
+    std::array<std::size_t, BetLength> index{};
     for (int p = splitDepth_ - 1; p >= 0; --p) {
         index[p] = task % texts_[p].size();
         task /= texts_[p].size();

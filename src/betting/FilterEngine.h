@@ -8,6 +8,7 @@
 
 #include "BetList.h"
 #include "FilterRun.h"
+#include "indicators/BetLength.h"
 
 // The fast run. Bets are enumerated as a tree (position 1 at the root, position 7 at the leaves). Each node
 // carries the partial values of every indicator over its fixed positions; tables computed once per run give,
@@ -20,7 +21,6 @@
 // the result, so the result is in enumeration order.
 namespace filtering {
 
-constexpr int kPositions = 7;
 constexpr int kNoDigit = 10;  // class of a character without a digit value
 constexpr int kNoClass = 11;  // "no previous position" at the root
 constexpr int kClasses = 12;
@@ -166,7 +166,7 @@ struct Combo {
 
 struct Block {
     bool usable = false;
-    int depth = kPositions;  // the depth of the nodes it is tested against
+    int depth = BetLength;   // the depth of the nodes it is tested against
     int size = 0;            // positions in the block
     std::vector<Combo> combos;
     Mask all;
@@ -226,7 +226,7 @@ public:
     // Without numbers (null), only the codes, of texts without repeats.
     void writeWholeTasksInBetOrder(std::uint32_t taskCode, const std::vector<std::uint64_t>& foundStarts,
                                    std::uint32_t* codes, std::uint32_t* numbers,
-                                   std::array<std::vector<std::uint64_t>, kPositions + 1>& offsets) const;
+                                   std::array<std::vector<std::uint64_t>, BetLength + 1>& offsets) const;
 
 private:
     enum class Verdict { Fail, Settled, Open };
@@ -283,10 +283,10 @@ private:
     void buildRows(const FilterRunInput& input);
     void buildSuffixTables();
 
-    std::array<std::u16string, kPositions> texts_;
-    std::array<Position, kPositions> positions_;
-    std::array<std::uint64_t, kPositions + 1> subtreeSize_{};  // bets under a node of each depth
-    std::array<std::uint64_t, kPositions + 1> codeSpan_{};     // codes under a node of each depth
+    std::array<std::u16string, BetLength> texts_;
+    std::array<Position, BetLength> positions_;
+    std::array<std::uint64_t, BetLength + 1> subtreeSize_{};  // bets under a node of each depth
+    std::array<std::uint64_t, BetLength + 1> codeSpan_{};     // codes under a node of each depth
     std::uint64_t total_ = 0;
     bool inTextOrder_ = true;
     bool dropsAll_ = false;
@@ -300,24 +300,24 @@ private:
     std::vector<std::uint32_t> excluded_;  // codes of the drawn numbers of the range, ascending
 
     // Suffix tables, per depth d: what positions d to 7 can still add.
-    std::array<std::array<std::int32_t, AdditiveCount>, kPositions + 1> addMin_{}, addMax_{};
-    std::array<std::array<std::array<std::int32_t, PairCount>, kClasses>, kPositions + 1> pairMin_{},
+    std::array<std::array<std::int32_t, AdditiveCount>, BetLength + 1> addMin_{}, addMax_{};
+    std::array<std::array<std::array<std::int32_t, PairCount>, kClasses>, BetLength + 1> pairMin_{},
         pairMax_{};
-    std::array<std::array<std::uint8_t, RunClassCount>, kPositions + 1> canContinue_{}, canRunWithin_{},
+    std::array<std::array<std::uint8_t, RunClassCount>, BetLength + 1> canContinue_{}, canRunWithin_{},
         mustContinue_{}, mustRunWithin_{};
-    std::array<std::array<std::uint8_t, kNoDigit>, kPositions + 1> repeatContinue_{};
-    std::array<std::uint8_t, kPositions + 1> repeatWithin_{};
-    std::array<char16_t, kPositions + 1> maxOfMax_{}, maxOfMin_{}, minOfMin_{}, minOfMax_{};
-    std::array<bool, kPositions + 1> parityFixed_{};
-    std::array<int, kPositions + 1> parityOfRest_{};
-    std::array<std::uint8_t, kPositions + 1> bankerOfRest_{};
+    std::array<std::array<std::uint8_t, kNoDigit>, BetLength + 1> repeatContinue_{};
+    std::array<std::uint8_t, BetLength + 1> repeatWithin_{};
+    std::array<char16_t, BetLength + 1> maxOfMax_{}, maxOfMin_{}, minOfMin_{}, minOfMax_{};
+    std::array<bool, BetLength + 1> parityFixed_{};
+    std::array<int, BetLength + 1> parityOfRest_{};
+    std::array<std::uint8_t, BetLength + 1> bankerOfRest_{};
     std::array<std::uint16_t, 1024 * kNoDigit> diffTable_{};
 
     // Listing whole subtrees: the suffix codes of the last positions, in enumeration order.
-    int tailDepth_ = kPositions;
-    std::array<std::vector<std::uint32_t>, kPositions + 1> tail_;
+    int tailDepth_ = BetLength;
+    std::array<std::vector<std::uint32_t>, BetLength + 1> tail_;
     // The same from below the tasks on, in bet order, with each bet's place in found order within them.
-    int betOrderTailDepth_ = kPositions;
+    int betOrderTailDepth_ = BetLength;
     std::vector<std::uint32_t> betOrderTailCodes_, betOrderTailPlaces_;
     std::vector<std::uint32_t> betOrderTailRunEnds_;  // where each run of one code ends
     void buildBetOrderTail();

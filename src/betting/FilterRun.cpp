@@ -2,43 +2,24 @@
 
 #include <sched.h>
 
-#include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <new>
 #include <thread>
 
 #include "FilterEngine.h"
 #include "FilterRunPool.h"
+#include "indicators/DecimalNumber.h"
 
 namespace {
 
-// A decimal number as a user types it: sign, digits with an optional point, an optional exponent.
-bool isNumberText(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    return pattern.match(text).hasMatch();
-}
-
-std::optional<double> readNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (!isNumberText(t)) return std::nullopt;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::int64_t clampToInt64(double v) {
-    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
-    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(v);
+std::optional<std::int64_t> readWholeNumber(const QString& text) {
+    return indicators::readWholeNumber(text.toStdU16String());
 }
 
 }  // namespace
 
 int firstEmptyPosition(const CandidateTexts& positions) {
-    for (int p = 0; p < 7; ++p)
+    for (int p = 0; p < BetLength; ++p)
         if (positions[p].isEmpty()) return p + 1;
     return 0;
 }
@@ -63,7 +44,7 @@ QString messageTitle() {
 
 QString emptyPositionMessage(int position) {
     static const char16_t* const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
-    if (position < 1 || position > 7) return {};
+    if (position < 1 || position > BetLength) return {};
     return QStringLiteral("请选择第") + QString::fromUtf16(names[position - 1]) +
            QStringLiteral("位投注号码！");
 }
@@ -77,18 +58,16 @@ QString tooManyBetsMessage() {
 }
 
 std::optional<int> readBoundText(const QString& text) {
-    const auto value = readNumber(text);
-    if (!value) return std::nullopt;
-    const double rounded = std::nearbyint(*value);  // the default rounding: a half to the even neighbour
-    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
-    return static_cast<int>(rounded);
+    const auto value = readWholeNumber(text);
+    if (!value || *value < -32768 || *value > 32767) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 std::optional<IssueRange> readIssueRange(const QString& fromText, const QString& toText) {
-    const auto from = readNumber(fromText);
-    const auto to = readNumber(toText);
+    const auto from = readWholeNumber(fromText);
+    const auto to = readWholeNumber(toText);
     if (!from || !to) return std::nullopt;
-    return IssueRange{clampToInt64(std::ceil(*from)), clampToInt64(std::floor(*to))};
+    return IssueRange{*from, *to};
 }
 
 unsigned usableCpuCount() {
@@ -104,7 +83,7 @@ unsigned filterRunThreads(std::uint64_t total) {
     return total < 50000 ? 1u : std::min(usableCpuCount(), 64u);
 }
 
-FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterProgress& progress) {
     FilterRunResult result;
     result.total = betTotal(input.positions);
     if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
@@ -135,4 +114,17 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
                       : BetList::fromCodes(engine.alphabets(), std::move(codes), pool.takeRunningNumbers());
     if (progress) progress(result.total, result.total);
     return result;
+}
+
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+    // Memory that runs out anywhere in the run, the engine's and the pool's own tables included, ends it
+    // as kept bets that do not fit do: an exception must not reach the window's event loop.
+    try {
+        return listKeptBets(input, progress);
+    } catch (const std::bad_alloc&) {
+        FilterRunResult result;
+        result.total = betTotal(input.positions);
+        result.tooManyBets = true;
+        return result;
+    }
 }

@@ -10,13 +10,14 @@
 
 #include "BetList.h"
 #include "FilterSettings.h"
+#include "indicators/BetLength.h"
 #include "indicators/PositionOmission.h"
 
 // The filter run: every bet of the cross product of the seven candidate texts, tested against the rows of
 // FilterSettings, the kept ones listed in BetList. Every character of a candidate text is one candidate,
 // repeats included; the texts are neither sorted nor checked.
 
-using CandidateTexts = std::array<QString, 7>;
+using CandidateTexts = std::array<QString, BetLength>;
 
 // The window's checks before the enumeration, in this order.
 // 1. The first position (1 to 7) whose text is empty, or 0 when none is.
@@ -34,11 +35,11 @@ QString emptyPositionMessage(int position);  // "请选择第一位投注号码�
 QString continueQuestion();                  // asked from BetTotalAskingToContinue bets on
 QString tooManyBetsMessage();                // "投注号码过多，无法组号！"
 
-// A bound text as a whole number from -32768 to 32767, a fraction rounded half to even; nothing when it
-// cannot be read (empty, no number, out of range).
+// A bound text read as a number (indicators::DecimalNumber) and rounded to a whole number, a half to the
+// even one, from -32768 to 32767; nothing when it cannot be read (empty, no number, out of range).
 std::optional<int> readBoundText(const QString& text);
-// The issue range of the exclusion row: the smallest and largest whole issue number within the two texts
-// read as numbers, both included. Nothing when either text is no number.
+// The issue range of the exclusion row: the from and to texts read and rounded as bound texts are (beyond
+// the range of 64 bits, the nearest end of it), both included. Nothing when either text is no number.
 struct IssueRange {
     std::int64_t lowest = 0;
     std::int64_t highest = 0;

@@ -125,21 +125,21 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
                 run.drawnInRange.insert(std::move(n));
     }
 
-    std::array<std::u16string, 7> texts;
-    for (int p = 0; p < 7; ++p) texts[p] = input.positions[p].toStdU16String();
+    std::array<std::u16string, BetLength> texts;
+    for (int p = 0; p < BetLength; ++p) texts[p] = input.positions[p].toStdU16String();
 
     struct Kept {
         std::u16string bet;
         std::uint32_t number;
     };
     std::vector<Kept> kept;
-    std::array<std::size_t, 7> at{};
-    std::u16string bet(7, u'0');
+    std::array<std::size_t, BetLength> at{};
+    std::u16string bet(BetLength, u'0');
     const std::uint64_t count = std::min(firstBets, result.total);
     for (std::uint64_t n = 0; n < count; ++n) {
-        for (int p = 0; p < 7; ++p) bet[p] = texts[p][at[p]];
+        for (int p = 0; p < BetLength; ++p) bet[p] = texts[p][at[p]];
         if (run.passes(bet)) kept.push_back({bet, static_cast<std::uint32_t>(kept.size() + 1)});
-        for (int p = 6; p >= 0; --p) {
+        for (int p = BetLength - 1; p >= 0; --p) {
             if (++at[p] < texts[p].size()) break;
             at[p] = 0;
         }
@@ -147,7 +147,7 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.bet < b.bet; });
 
     BetList::Alphabets alphabets;
-    for (int p = 0; p < 7; ++p) {
+    for (int p = 0; p < BetLength; ++p) {
         alphabets[p] = texts[p];
         std::sort(alphabets[p].begin(), alphabets[p].end());
         alphabets[p].erase(std::unique(alphabets[p].begin(), alphabets[p].end()), alphabets[p].end());
@@ -160,7 +160,7 @@ FilterRunResult runFilterBetByBet(const FilterRunInput& input, std::uint64_t fir
     bool inRowOrder = true;
     for (const Kept& k : kept) {
         std::uint64_t code = 0;
-        for (int p = 0; p < 7; ++p) {
+        for (int p = 0; p < BetLength; ++p) {
             const auto& a = alphabets[p];
             code = code * radices[p] +
                    static_cast<std::uint64_t>(std::lower_bound(a.begin(), a.end(), k.bet[p]) - a.begin());

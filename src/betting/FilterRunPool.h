@@ -47,7 +47,7 @@ private:
     struct Scratch {
         std::vector<std::uint64_t> keyed, spare;
         std::vector<std::uint64_t> foundStarts;
-        std::array<std::vector<std::uint64_t>, kPositions + 1> offsets;
+        std::array<std::vector<std::uint64_t>, BetLength + 1> offsets;
     };
 
     std::size_t reserveExpectedResult();

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qsizetype kStoredBetLength = LoadedSlip::BetLength + 1;
+constexpr qsizetype kStoredBetLength = BetLength + 1;
 
 // Seven digits and a "," in eight bytes (little-endian load, so the bet's first character is the lowest).
 bool isDigitsAndComma(std::uint64_t v) {
@@ -17,13 +17,13 @@ bool isDigitsAndComma(std::uint64_t v) {
 
 std::uint32_t codeOfDigitBytes(std::uint64_t v) {
     std::uint32_t code = 0;
-    for (int k = 0; k < LoadedSlip::BetLength; ++k) code = code << 4 | ((v >> (8 * k)) & 0xF);
+    for (int k = 0; k < BetLength; ++k) code = code << 4 | ((v >> (8 * k)) & 0xF);
     return code;
 }
 
 bool isFixedWidth(const QString& number) {
     if (number.size() % kStoredBetLength != 0) return false;
-    for (qsizetype i = LoadedSlip::BetLength; i < number.size(); i += kStoredBetLength)
+    for (qsizetype i = BetLength; i < number.size(); i += kStoredBetLength)
         if (number[i] != QLatin1Char(',')) return false;
     return true;
 }

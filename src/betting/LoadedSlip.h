@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "indicators/BetLength.h"
+
 // The bets of a saved slip as the prize check holds them, read from the slip's stored Number (every bet
 // followed by ","). A slip of seven-digit bets, as this system writes them, costs four bytes a bet: each
 // bet is one code of seven 4-bit digits, position 1 in the highest. Any other Number is kept as its text
@@ -18,8 +20,6 @@
 // after the last "," is never a bet.
 class LoadedSlip {
 public:
-    static constexpr int BetLength = 7;
-
     LoadedSlip() = default;
     // number as UTF-8, the way the database holds it.
     static LoadedSlip fromUtf8(QByteArrayView number);

@@ -3,12 +3,18 @@
 #include <array>
 
 #include "LoadedSlip.h"
+#include "indicators/DecimalNumber.h"
 #include "records/DrawDatabase.h"
 
 namespace {
 
-constexpr qsizetype kLength = LoadedSlip::BetLength;
+constexpr qsizetype kIssueLength = 7;
 constexpr int kShortestWinningRun = 2;
+
+// The issue typed to look up a drawn number, read as every typed number is and rounded to a whole one.
+std::optional<std::int64_t> issueNumber(const QString& issue) {
+    return indicators::readWholeNumber(issue.toStdU16String());
+}
 
 const std::array<QString, 8> kLevelByRun = {
     QString(),
@@ -24,7 +30,7 @@ const std::array<QString, 8> kLevelByRun = {
 int longestEqualRun(const QChar* bet, const QChar* drawn) {
     int longest = 0;
     int run = 0;
-    for (qsizetype i = 0; i < kLength; ++i) {
+    for (qsizetype i = 0; i < BetLength; ++i) {
         run = bet[i] == drawn[i] ? run + 1 : 0;
         if (run > longest) longest = run;
     }
@@ -48,7 +54,7 @@ void gradeDigitCodes(const LoadedSlip& slip, std::uint32_t drawn, std::vector<Pr
         std::uint32_t runs = equal & (equal >> 4);  // bit 4k: positions k and k + 1 equal
         if (runs == 0) continue;                    // most bets win nothing
         int run = kShortestWinningRun;
-        while (run < kLength && (runs & (equal >> (4 * run))) != 0) {
+        while (run < BetLength && (runs & (equal >> (4 * run))) != 0) {
             runs &= equal >> (4 * run);
             ++run;
         }
@@ -59,7 +65,7 @@ void gradeDigitCodes(const LoadedSlip& slip, std::uint32_t drawn, std::vector<Pr
 void gradeTexts(const LoadedSlip& slip, const QString& drawn, std::vector<PrizeWin>& wins) {
     for (std::size_t i = 0; i < slip.size(); ++i) {
         const QStringView bet = slip.betView(i);
-        if (bet.size() != kLength) continue;
+        if (bet.size() != BetLength) continue;
         const int run = longestEqualRun(bet.data(), drawn.constData());
         if (run >= kShortestWinningRun)
             wins.push_back(PrizeWin{static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(run)});
@@ -69,7 +75,7 @@ void gradeTexts(const LoadedSlip& slip, const QString& drawn, std::vector<PrizeW
 }  // namespace
 
 QString checkzhong(const QString& a1, const QString& a2) {
-    if (a1.size() != kLength || a2.size() != kLength) return {};
+    if (a1.size() != BetLength || a2.size() != BetLength) return {};
     return kLevelByRun[longestEqualRun(a1.constData(), a2.constData())];
 }
 
@@ -79,7 +85,7 @@ QString levelText(const PrizeWin& win) {
 
 std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumber) {
     std::vector<PrizeWin> wins;
-    if (drawnNumber.size() != kLength) return wins;
+    if (drawnNumber.size() != BetLength) return wins;
     if (slip.isDigitCodes())
         gradeDigitCodes(slip, LoadedSlip::codeOf(reinterpret_cast<const char16_t*>(drawnNumber.utf16())),
                         wins);
@@ -90,10 +96,8 @@ std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumb
 
 std::optional<QString> issueProblem(const QString& issue) {
     if (issue.isEmpty()) return QStringLiteral("期号不能为空！");
-    bool number = false;
-    issue.trimmed().toLongLong(&number);
-    if (!number) return QStringLiteral("请输入正确的期号！");
-    if (issue.size() != kLength) return QStringLiteral("请输入7位数的期号！");
+    if (!issueNumber(issue)) return QStringLiteral("请输入正确的期号！");
+    if (issue.size() != kIssueLength) return QStringLiteral("请输入7位数的期号！");
     return std::nullopt;
 }
 
@@ -104,7 +108,7 @@ PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QStrin
     drawn.remove(QLatin1Char(' '));
     if (drawn.isEmpty()) {
         if ((result.message = issueProblem(issueText))) return result;
-        const std::vector<Draw> found = draws.FindDraw(typeId, issueText.trimmed().toLongLong());
+        const std::vector<Draw> found = draws.FindDraw(typeId, *issueNumber(issueText));
         if (!found.empty()) {
             drawn = found.front().number;
             result.foundNumber = drawn;

@@ -66,6 +66,7 @@ Frmmore::Frmmore(FilterSettings& settings, ProgramFolder folder, std::function<i
     setFixedSize(twips::toPixels(8910), twips::toPixels(4620));
     build();
     Form_Load();
+    centreWhenFirstShown(*this);  // shown again after 关闭窗口 it stays where the user left it
 }
 
 void Frmmore::build() {
@@ -217,15 +218,6 @@ void Frmmore::enableRow(const RangeRow& row, bool enabled) {
     row.upper->setEnabled(enabled);
 }
 
-void Frmmore::showEvent(QShowEvent* event) {
-    // Shown again after 关闭窗口 it stays where the user left it.
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(*this);
-    }
-    QDialog::showEvent(event);
-}
-
 void Frmmore::Command1_Click() {
     SaveToMain();
     accept();  // hides; the owner keeps the window with its contents
@@ -234,6 +226,6 @@ void Frmmore::Command1_Click() {
 void Frmmore::reject() {
     // The title bar's close and Esc both end here: write back, then let the owner unload the window.
     SaveToMain();
-    unloadRequested_ = true;
+    unloaded_ = true;
     QDialog::reject();
 }

@@ -22,13 +22,10 @@ public:
             std::function<void(int)> reference, QWidget* parent);
 
     // True after a title-bar close (or Esc): the owner unloads the window, so its next opening loads afresh.
-    bool unloadRequested() const { return unloadRequested_; }
+    bool isUnloaded() const { return unloaded_; }
 
 public slots:
     void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct RangeRow {
@@ -49,8 +46,7 @@ private:
     ProgramFolder folder_;
     std::function<int()> currentTypeId_;
     std::function<void(int)> reference_;
-    bool unloadRequested_ = false;
-    bool centred_ = false;
+    bool unloaded_ = false;
 
     std::array<RangeRow, 12> rows_{};  // the bound rows and, last, the issue row
     QCheckBox* Check25 = nullptr;

@@ -14,6 +14,7 @@ HistoryWindow::HistoryWindow(const QString& caption, int widthTwips, int heightT
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
     setFixedSize(twips::toPixels(widthTwips), twips::toPixels(heightTwips));
+    centreWhenFirstShown(*this);
 }
 
 HistoryWindow::RangeFrame HistoryWindow::addRangeFrame(int widthTwips, std::function<void()> onRangeChosen) {
@@ -67,9 +68,4 @@ void HistoryWindow::applyColumns(QTableView* view, const std::vector<TableColumn
         view->setColumnHidden(column, columns[i].widthTwips == 0);
         if (columns[i].widthTwips > 0) view->setColumnWidth(column, twips::toPixels(columns[i].widthTwips));
     }
-}
-
-void HistoryWindow::showEvent(QShowEvent* event) {
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
 }

@@ -35,8 +35,6 @@ protected:
     static QTableView* addListView(QWidget* parent);
     static void applyColumns(QTableView* view, const std::vector<TableColumn>& columns);
 
-    void showEvent(QShowEvent* event) override;
-
 private:
     DrawRange range_ = DrawRange::Latest100;
 };

@@ -1,16 +1,15 @@
 #include "frmInput.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 
 #include "records/OnlineUpdate.h"
 #include "platform/Dialogs.h"
+#include "ScreenCentre.h"
 #include "Twips.h"
 #include "TypedTextValidator.h"
 #include "platform/WaitCursor.h"
@@ -58,8 +57,7 @@ frmInput::frmInput(ProgramFolder folder, std::function<int()> currentTypeId, Dia
     setFixedSize(twips::rect(0, 0, 5610, 5685).size());
     createControls();
     load();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWhenFirstShown(*this);
 }
 
 void frmInput::createControls() {

@@ -64,7 +64,7 @@ struct PositionRowLayout {
     const char* start;
 };
 
-constexpr std::array<PositionRowLayout, 7> kPositionRows{{
+constexpr std::array<PositionRowLayout, BetLength> kPositionRows{{
     {"第一位", "Text1", "Text1Hide", "Check11", "Check1", false, "0123"},
     {"第二位", "Text2", "Text2Hide", "Check12", "Check2", false, "456"},
     {"第三位", "Text3", "Text3Hide", "Check13", "Check3", false, "789"},
@@ -123,6 +123,15 @@ QLabel* countLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// Shows a window that stays loaded from one opening to the next, creating it at its first opening. A
+// window its user unloaded (title-bar close or Esc) goes, so that the next opening loads a new one.
+template <typename Window, typename Create>
+void showKeptWindow(QPointer<Window>& window, Create create) {
+    if (!window) window = create();
+    window->exec();
+    if (window && window->isUnloaded()) delete window.data();
+}
+
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -152,6 +161,7 @@ frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clo
     buildConditionFrame();
     buildResultFrame();
     Form_Load();
+    centreWhenFirstShown(*this);
 }
 
 frmMain::~frmMain() = default;
@@ -163,13 +173,6 @@ int frmMain::currentTypeId() const {
 void frmMain::setCurrentLottery(const QString& displayName, int typeId) {
     Label35->setText(displayName);
     Text4->setText(QString::number(typeId));
-}
-
-void frmMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    centreOnScreen(*this);
 }
 
 void frmMain::buildToolBar() {
@@ -288,7 +291,7 @@ void frmMain::buildDigitGrid() {
         }
     };
 
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < BetLength; ++r) {
         const PositionRowLayout& layout = kPositionRows[r];
         PositionRow& row = positions_[r];
         buildRow(r, QString::fromUtf8(layout.caption), row.visible, row.clickOrder, row.selectAll,
@@ -306,7 +309,7 @@ void frmMain::buildDigitGrid() {
                 [this, r](bool ticked) { selectAllClicked(positions_[r], ticked); });
     }
 
-    buildRow(7, QStringLiteral("胆码"), Text9, Text10, Check90, QStringLiteral("Check90"),
+    buildRow(BetLength, QStringLiteral("胆码"), Text9, Text10, Check90, QStringLiteral("Check90"),
              QStringLiteral("清除"), Check91, "Check91");
     Text9->setObjectName(QStringLiteral("Text9"));
     Text10->setObjectName(QStringLiteral("Text10"));
@@ -412,7 +415,7 @@ void frmMain::Form_Load() {
     ListView1->setColumnWidth(0, twips::toPixels(1000));
     ListView1->setColumnWidth(1, twips::toPixels(1000));
     // 3.-5. The candidate digits, their fonts and their click-order twins.
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < BetLength; ++r) {
         const QString start = QString::fromLatin1(kPositionRows[r].start);
         writeDigitText(positions_[r].visible, start);
         positions_[r].clickOrder->setText(start);
@@ -483,7 +486,7 @@ void frmMain::enableBoxClicked(int index, bool ticked) {
 void frmMain::Command1_Click() {
     std::optional<WaitCursor> hourglass(std::in_place);
     FilterRunInput input;
-    for (int p = 0; p < 7; ++p) input.positions[p] = positions_[p].visible->text();
+    for (int p = 0; p < BetLength; ++p) input.positions[p] = positions_[p].visible->text();
     input.bankerDigits = Text9->text();
     const int typeId = currentTypeId();
     // The click's three reads share one opening of the file.
@@ -535,6 +538,8 @@ void frmMain::Command1_Click() {
     betListModel_->setBetList(&betList_);
     ProgressBar1->hide();
     if (result.tooManyBets) {
+        // The list went with the run; the totals go with it, so no figure of an earlier run stays beside it.
+        for (QLabel* total : {Label40, Label41, Label42}) total->clear();
         hourglass.reset();
         dialogs_.inform(this, tooManyBetsMessage(), messageTitle());
         return;
@@ -547,13 +552,12 @@ void frmMain::Command1_Click() {
 // Tool bar and commands ----------------------------------------------------------------------------------
 
 void frmMain::showLotteryChoice() {
-    if (!frmchoice_) {
-        frmchoice_ = new frmchoice(this);
-        connect(frmchoice_, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
-        frmchoice_->loadFor(Text4->text());
-    }
-    frmchoice_->exec();
-    if (frmchoice_ && frmchoice_->isUnloaded()) delete frmchoice_.data();
+    showKeptWindow(frmchoice_, [this] {
+        auto* window = new frmchoice(this);
+        connect(window, &frmchoice::lotteryChosen, this, &frmMain::setCurrentLottery);
+        window->loadFor(Text4->text());
+        return window;
+    });
 }
 
 void frmMain::showHelp() {
@@ -561,9 +565,7 @@ void frmMain::showHelp() {
 }
 
 void frmMain::showQuickStart() {
-    if (!frmlearn_) frmlearn_ = new frmlearn(this);
-    frmlearn_->exec();
-    if (frmlearn_ && frmlearn_->isUnloaded()) delete frmlearn_.data();
+    showKeptWindow(frmlearn_, [this] { return new frmlearn(this); });
 }
 
 void frmMain::openWebSite() {
@@ -576,12 +578,11 @@ void frmMain::askToExit() {
 }
 
 void frmMain::Command4_Click() {
-    if (!Frmmore_)
-        Frmmore_ = new Frmmore(
+    showKeptWindow(Frmmore_, [this] {
+        return new Frmmore(
             settings_, folder_, [this] { return currentTypeId(); },
             [this](int index) { showAdvancedReference(index); }, this);
-    Frmmore_->exec();
-    if (Frmmore_ && Frmmore_->unloadRequested()) delete Frmmore_.data();
+    });
 }
 
 void frmMain::Command7_Click(int index) {

@@ -6,6 +6,7 @@
 
 #include "betting/BetList.h"
 #include "betting/FilterSettings.h"
+#include "indicators/BetLength.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -46,9 +47,6 @@ public:
     Dialogs& dialogs() { return dialogs_; }
     Shell& shell() { return shell_; }
     const Clock& clock() { return clock_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct PositionRow {
@@ -109,14 +107,13 @@ private:
     FilterSettings settings_;
     BetList betList_;
     int refChartId_ = 0;
-    bool placed_ = false;
 
     QToolBar* Toolbar1 = nullptr;
     QLabel* Label35 = nullptr;
     QLineEdit* Text4 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;
-    std::array<PositionRow, 7> positions_{};
+    std::array<PositionRow, BetLength> positions_{};
     QLineEdit* Text9 = nullptr;
     QLineEdit* Text10 = nullptr;
     QCheckBox* Check90 = nullptr;

@@ -123,9 +123,10 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
 
     // Enter in a text box presses nothing.
     for (QPushButton* button : {Command2, Command1}) button->setAutoDefault(false);
-    connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2Click);
-    connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1Click);
+    connect(Command2, &QPushButton::clicked, this, &frmcheck::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmcheck::Command1_Click);
     load();
+    centreWhenFirstShown(*this);
 }
 
 void frmcheck::load() {
@@ -146,7 +147,7 @@ void frmcheck::AddView() {
     setColumnWidths(ListView1, {800, 1000, 0});
 }
 
-void frmcheck::Command2Click() {
+void frmcheck::Command2_Click() {
     const QString key = Combo1->currentText().trimmed();
     if (key.size() <= 2) return;
     const WaitCursor hourglass;
@@ -155,7 +156,7 @@ void frmcheck::Command2Click() {
     setColumnWidths(ListView2, {800, 1000});
 }
 
-void frmcheck::Command1Click() {
+void frmcheck::Command1_Click() {
     WaitCursor hourglass;
     PrizeCheckResult result = checkPrizes(DrawDatabase(folder_.databasePath()), typeId_, Text1->text(),
                                           Text2->text(), slip_->slip());
@@ -171,11 +172,4 @@ void frmcheck::Command1Click() {
 
 const PrizeOutcome& frmcheck::outcome() const {
     return outcome_->outcome();
-}
-
-void frmcheck::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
-    centreOnScreen(*this);
 }

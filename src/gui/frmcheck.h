@@ -39,13 +39,10 @@ public:
     QLabel* Label3 = nullptr;
     LongListView* Text3 = nullptr;  // the outcome text, a line a row
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void load();
-    void Command2Click();  // 读取保存记录
-    void Command1Click();  // 中奖查询
+    void Command2_Click();  // 读取保存记录
+    void Command1_Click();  // 中奖查询
 
     ProgramFolder folder_;
     int typeId_;
@@ -53,5 +50,4 @@ private:
     DrawListModel* draws_ = nullptr;
     SlipBetsModel* slip_ = nullptr;
     PrizeOutcomeModel* outcome_ = nullptr;
-    bool centred_ = false;
 };

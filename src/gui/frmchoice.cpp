@@ -66,6 +66,7 @@ frmchoice::frmchoice(QWidget* parent)
                 [this, row](bool checked) { optionToggled(row, checked); });
     }
     connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
+    centreWhenFirstShown(*this);
 }
 
 std::array<QRadioButton*, 8> frmchoice::options() const {
@@ -90,12 +91,4 @@ void frmchoice::reject() {
     // The title bar's close and Esc both arrive here; 确定 hides without passing by.
     unloaded_ = true;
     QDialog::reject();
-}
-
-void frmchoice::showEvent(QShowEvent* event) {
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(*this);
-    }
-    QDialog::showEvent(event);
 }

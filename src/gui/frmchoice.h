@@ -40,13 +40,9 @@ signals:
 public slots:
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     std::array<QRadioButton*, 8> options() const;
     void optionToggled(int row, bool checked);
 
     bool unloaded_ = false;
-    bool centred_ = false;
 };

@@ -1,16 +1,15 @@
 #include "DecimalNumber.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace indicators {
 
 namespace {
 
-// The white space that the filter's bound texts lose at their ends.
+// Only what a keyboard types around a number: any other blank (U+00A0, U+3000) makes the text no number.
 bool isBlank(char16_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+    return c == u' ' || c == u'\t';
 }
 
 std::u16string_view withoutEndBlanks(std::u16string_view text) {
@@ -90,10 +89,35 @@ std::optional<DecimalNumber> DecimalNumber::read(std::u16string_view text) {
     if (!text.empty() && text.front() == u'.') {
         text.remove_prefix(1);
         fraction = takeDigits(text);
+        if (fraction.empty()) return std::nullopt;  // "5." and "."
     }
     if (!text.empty() || (whole.empty() && fraction.empty())) return std::nullopt;
     fraction.erase(fraction.find_last_not_of('0') + 1);
     return DecimalNumber(negative, withoutLeadingZeros(whole + fraction), fraction.size());
+}
+
+std::int64_t DecimalNumber::nearestWhole() const {
+    // The whole part, and the fraction's digits with the zeros that follow the point.
+    const std::size_t wholeDigits = digits_.size() > scale_ ? digits_.size() - scale_ : 0;
+    const std::string fraction =
+        std::string(scale_ - (digits_.size() - wholeDigits), '0') + digits_.substr(wholeDigits);
+    // Above one half, or exactly one half (a "5" alone: trailing zeros are never held) and an odd whole part.
+    const bool odd = wholeDigits > 0 && (digits_[wholeDigits - 1] - '0') % 2 == 1;
+    const bool up =
+        !fraction.empty() && (fraction[0] > '5' || (fraction[0] == '5' && (fraction.size() > 1 || odd)));
+    // The magnitude, saturated at 2^63, the largest any result needs.
+    constexpr std::uint64_t limit = std::uint64_t{1} << 63;
+    std::uint64_t magnitude = 0;
+    for (std::size_t i = 0; i < wholeDigits && magnitude < limit; ++i) {
+        const auto digit = static_cast<std::uint64_t>(digits_[i] - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (up && magnitude < limit) ++magnitude;
+    if (negative_)
+        return magnitude >= limit ? std::numeric_limits<std::int64_t>::min()
+                                  : -static_cast<std::int64_t>(magnitude);
+    return magnitude >= limit ? std::numeric_limits<std::int64_t>::max()
+                              : static_cast<std::int64_t>(magnitude);
 }
 
 bool DecimalNumber::isOneAbove(const DecimalNumber& lower) const {
@@ -107,6 +131,12 @@ bool DecimalNumber::isOneAbove(const DecimalNumber& lower) const {
     if (order > 0) return negative_ && upper == subtractMagnitudes(below, one);
     if (order == 0) return upper.empty();
     return !negative_ && upper == subtractMagnitudes(one, below);
+}
+
+std::optional<std::int64_t> readWholeNumber(std::u16string_view text) {
+    const auto number = DecimalNumber::read(text);
+    if (!number) return std::nullopt;
+    return number->nearestWhole();
 }
 
 }  // namespace indicators

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BetLength.h"
 #include "DigitText.h"
 #include "Indicators.h"
 
@@ -9,7 +10,6 @@ using indicators::digitOf;
 
 namespace {
 
-constexpr int kPositions = 7;
 constexpr std::size_t kMostDraws = 100;
 constexpr std::size_t kOldestDraws = 7;
 
@@ -22,7 +22,7 @@ PositionOmission FunyilouOf(const std::vector<std::u16string>& latestDrawsOldest
     PositionOmission omission;
     for (auto draw = latestDrawsOldestFirst.begin() + static_cast<std::ptrdiff_t>(skipped);
          draw != latestDrawsOldestFirst.end(); ++draw) {
-        for (int p = 0; p < kPositions; ++p) {
+        for (int p = 0; p < BetLength; ++p) {
             const int drawn = p < static_cast<int>(draw->size()) ? digitOf((*draw)[p]) : -1;
             for (int d = 0; d <= 9; ++d) {
                 auto& cell = omission.cells[10 * p + d];
@@ -36,7 +36,7 @@ PositionOmission FunyilouOf(const std::vector<std::u16string>& latestDrawsOldest
 
 IndicatorValue FunYL(Str str, const PositionOmission& arr) {
     int total = 0;
-    const std::size_t positions = std::min<std::size_t>(str.size(), kPositions);
+    const std::size_t positions = std::min<std::size_t>(str.size(), BetLength);
     for (std::size_t i = 0; i < positions; ++i) {
         if (const int v = digitOf(str[i]); v >= 0) total += arr.cells[10 * i + v];
     }

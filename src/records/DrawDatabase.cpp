@@ -196,11 +196,14 @@ std::optional<Draw> DrawDatabase::Reader::FindLatestDraw(int typeId) {
 
 std::vector<Draw> DrawDatabase::Reader::ListLatestDraws(int typeId, int count) {
     if (count <= 0) return {};
-    return selectDraws(*db_,
-                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no IN "
-                                      "(SELECT k_no FROM lishi WHERE typeid = ? ORDER BY k_no DESC LIMIT ?) "
-                                      "ORDER BY k_no"),
-                       {typeId, typeId, count});
+    // The rows themselves are cut, not their issues: an issue stored twice at the cut (a file without the
+    // unique index) would otherwise bring a row more than asked for.
+    return selectDraws(
+        *db_,
+        QStringLiteral("SELECT k_no, k_haoma FROM (SELECT k_no, k_haoma, rowid AS stored FROM lishi "
+                       "WHERE typeid = ? ORDER BY k_no DESC, rowid DESC LIMIT ?) "
+                       "ORDER BY k_no, stored"),
+        {typeId, count});
 }
 
 std::vector<Draw> DrawDatabase::ListOldestDraws(int typeId, int count) const {

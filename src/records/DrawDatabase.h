@@ -25,6 +25,8 @@ public:
     std::vector<Draw> ListDraws(int typeId) const;
     std::vector<qint64> ListIssues(int typeId, Order order) const;
     std::optional<Draw> FindLatestDraw(int typeId) const;
+    // At most count rows, the latest, oldest first; the rows of one issue in the order they were stored, so
+    // that of an issue stored twice at the cut the later row is the one kept.
     std::vector<Draw> ListLatestDraws(int typeId, int count) const;
     std::vector<Draw> ListOldestDraws(int typeId, int count) const;
     std::vector<Draw> FindDraw(int typeId, qint64 issue) const;

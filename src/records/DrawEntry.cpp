@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "indicators/BetLength.h"
+#include "indicators/DecimalNumber.h"
 #include "platform/Clock.h"
 
 namespace {
 
-constexpr int kDigits = 7;
+constexpr int kIssueDigits = 7;
 
 // Only ASCII digits count: a sign, a decimal point, an exponent, a blank or a full-width digit would
 // pass a general number test and end up in the draw table.
@@ -15,12 +17,18 @@ bool isDigitText(const QString& text) {
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QString checkNumberField(const QString& text, const QString& empty, const QString& notNumber,
-                         const QString& notSeven) {
+QString checkNumberField(const QString& text, qsizetype digits, const QString& empty,
+                         const QString& notNumber, const QString& notSeven) {
     if (text.isEmpty()) return empty;
     if (!isDigitText(text)) return notNumber;
-    if (text.size() != kDigits) return notSeven;
+    if (text.size() != digits) return notSeven;
     return {};
+}
+
+// The issue of a text that passed checkIssue: seven ASCII digits, which the reader of typed numbers
+// reads exactly.
+qint64 issueOf(const QString& checkedIssue) {
+    return indicators::readWholeNumber(checkedIssue.toStdU16String()).value_or(0);
 }
 
 }  // namespace
@@ -29,21 +37,21 @@ DrawEntry::DrawEntry(QString databasePath, const Clock& clock)
     : database_(std::move(databasePath)), clock_(clock) {}
 
 QString DrawEntry::checkIssue(const QString& issueText) {
-    return checkNumberField(issueText, QStringLiteral("期号不能为空！"), QStringLiteral("请输入正确的期号！"),
-                            QStringLiteral("请输入7位数的期号！"));
+    return checkNumberField(issueText, kIssueDigits, QStringLiteral("期号不能为空！"),
+                            QStringLiteral("请输入正确的期号！"), QStringLiteral("请输入7位数的期号！"));
 }
 
 QString DrawEntry::checkDraw(const QString& issueText, const QString& numberText) {
     const QString issueMessage = checkIssue(issueText);
     if (!issueMessage.isEmpty()) return issueMessage;
-    return checkNumberField(numberText, QStringLiteral("开奖号码不能为空！"),
+    return checkNumberField(numberText, BetLength, QStringLiteral("开奖号码不能为空！"),
                             QStringLiteral("请输入正确的开奖号码！"),
                             QStringLiteral("请输入7位数的开奖号码！"));
 }
 
 QString DrawEntry::listNumberText(const QString& number) {
     QString text;
-    for (int position = 0; position < kDigits; ++position) {
+    for (int position = 0; position < BetLength; ++position) {
         if (position < number.size()) text += number[position];
         text += QLatin1String("  ");
     }
@@ -75,7 +83,7 @@ DrawEntry::Outcome DrawEntry::save(Command command, int typeId, const QString& i
     if (!problem.isEmpty()) return {problem, false};
     const QDateTime now = clock_.now();
     const bool saved = database_.SaveDraw(
-        typeId, issueText.toLongLong(),
+        typeId, issueOf(issueText),
         DrawColumns{.haoma = numberText, .date = now, .inputDate = now, .tNum = 0, .id = 1});
     if (command == Command::Add)
         return {saved ? QStringLiteral("新建数据成功！") : QStringLiteral("新建数据失败！"), true};
@@ -85,6 +93,6 @@ DrawEntry::Outcome DrawEntry::save(Command command, int typeId, const QString& i
 DrawEntry::Outcome DrawEntry::remove(int typeId, const QString& issueText) {
     const QString problem = checkIssue(issueText);
     if (!problem.isEmpty()) return {problem, false};
-    const bool deleted = database_.DeleteDraw(typeId, issueText.toLongLong());
+    const bool deleted = database_.DeleteDraw(typeId, issueOf(issueText));
     return {deleted ? QStringLiteral("删除数据成功！") : QStringLiteral("删除数据失败！"), true};
 }

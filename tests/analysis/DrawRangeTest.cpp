@@ -54,6 +54,25 @@ TEST(DrawRangeTest, LatestDrawsOfOneLotteryOldestFirst) {
     }
 }
 
+TEST(DrawRangeTest, LatestNAreAtMostNRowsWithAnIssueStoredTwiceAtTheCut) {
+    const std::pair<DrawRange, int> ranges[] = {
+        {DrawRange::Latest50, 50}, {DrawRange::Latest100, 100}, {DrawRange::Latest200, 200}};
+    for (const auto& [range, n] : ranges) {
+        SCOPED_TRACE(drawRangeText(range).toStdString());
+        TempProgramFolder folder;
+        folder.exec("DROP INDEX lishi_typeid_k_no");  // a file without the unique index
+        addDraws(folder.databasePath(), 229, numberedDraws(n));
+        folder.addDraw(229, 2005001, "9999999");  // the oldest issue once more: n + 1 rows
+        const DrawDatabase database(folder.databasePath());
+        const auto rows = readDrawRange(database, 229, range);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(n));
+        EXPECT_EQ(rows.front(), (Draw{2005001, "9999999"}));  // the later of the two rows
+        EXPECT_EQ(rows[1].issue, 2005002);
+        EXPECT_EQ(rows.back().issue, 2005000 + n);
+        EXPECT_EQ(readDrawRange(database, 229, DrawRange::All).size(), static_cast<size_t>(n + 1));
+    }
+}
+
 TEST(DrawRangeTest, AllIsNotCappedAt32767Draws) {
     TempProgramFolder folder;
     addDraws(folder.databasePath(), 229, numberedDraws(33000));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FilterRunTestSupport.h"
+#include "indicators/NumberTextCases.h"
 #include "records/DrawDatabase.h"
 #include "support/TempProgramFolder.h"
 
@@ -62,40 +63,29 @@ TEST(FilterRunChecksTest, TotalsOfLongTypedTextsNeverOverflow) {
     EXPECT_GT(betTotal(texts), LargestListableBetTotal);
 }
 
-TEST(FilterRunChecksTest, BoundTexts) {
-    const std::vector<std::pair<QString, std::optional<int>>> cases = {
-        {"3", 3},
-        {"2.5", 2},
-        {"3.5", 4},
-        {"-2.5", -2},
-        {"0.5", 0},
-        {"1.5", 2},
-        {" 7 ", 7},
-        {"+4", 4},
-        {"32767", 32767},
-        {"-32768", -32768},
-        {"32767.4", 32767},
-        {"32767.5", std::nullopt},
-        {"40000", std::nullopt},
-        {"", std::nullopt},
-        {"abc", std::nullopt},
-        {"1,5", std::nullopt},
-        {"--1", std::nullopt},
-        {"３", std::nullopt},
-        {"5.", 5},
-        {".5", 0},
-    };
-    for (const auto& [text, value] : cases) EXPECT_EQ(readBoundText(text), value) << text.toStdString();
-
+TEST(FilterRunChecksTest, BoundsAndIssueRangeReadTypedNumbersAlike) {
+    for (const NumberTextCase& c : kNumberTextCases) {
+        const QString text = QString::fromStdU16String(c.text);
+        SCOPED_TRACE("text \"" + text.toStdString() + "\"");
+        const bool inBoundRange = c.whole && *c.whole >= -32768 && *c.whole <= 32767;
+        EXPECT_EQ(readBoundText(text),
+                  inBoundRange ? std::optional<int>(static_cast<int>(*c.whole)) : std::nullopt);
+        const auto range = readIssueRange(text, text);
+        ASSERT_EQ(range.has_value(), c.whole.has_value());
+        if (range) {
+            EXPECT_EQ(range->lowest, *c.whole);
+            EXPECT_EQ(range->highest, *c.whole);
+        }
+        EXPECT_EQ(readIssueRange(text, QStringLiteral("2020100")).has_value(), c.whole.has_value());
+        EXPECT_EQ(readIssueRange(QStringLiteral("2004101"), text).has_value(), c.whole.has_value());
+    }
     const auto range = readIssueRange("2004101", "2020100");
     ASSERT_TRUE(range);
     EXPECT_EQ(range->lowest, 2004101);
     EXPECT_EQ(range->highest, 2020100);
-    EXPECT_FALSE(readIssueRange("", "5"));
-    EXPECT_FALSE(readIssueRange("1", "x"));
-    const auto fractional = readIssueRange("3.2", "7.9");  // the whole issues between the two numbers
-    EXPECT_EQ(fractional->lowest, 4);
-    EXPECT_EQ(fractional->highest, 7);
+    const auto fractional = readIssueRange("3.2", "7.9");  // each end rounded, as a bound is
+    EXPECT_EQ(fractional->lowest, 3);
+    EXPECT_EQ(fractional->highest, 8);
 }
 
 TEST(FilterRunTest, EveryRowUntickedKeepsEveryBetNumberedFromTheTop) {
@@ -161,6 +151,32 @@ TEST(FilterRunTest, FractionalBoundsRoundHalfToEven) {
     };
     EXPECT_EQ(keptSums("2.5", "2.5"), (std::vector<QString>{"0000011"}));  // 2.5 reads 2
     EXPECT_EQ(keptSums("3.5", "3.5"), (std::vector<QString>{"0000013"}));  // 3.5 reads 4
+}
+
+TEST(FilterRunTest, TypedNumberTextsReachTheRunAsTheReaderReadsThem) {
+    // 100 bets with the digit sums 0 to 18: sum s is the sum of 1 + min(s, 18 - s) bets.
+    const std::array<const char16_t*, 7> texts = {u"0", u"0", u"0", u"0", u"0", u"0123456789", u"0123456789"};
+    const auto betsWithSum = [](std::int64_t s) -> std::uint64_t {
+        return s < 0 || s > 18 ? 0 : static_cast<std::uint64_t>(1 + std::min(s, 18 - s));
+    };
+    for (const NumberTextCase& c : kNumberTextCases) {
+        const QString text = QString::fromStdU16String(c.text);
+        SCOPED_TRACE("text \"" + text.toStdString() + "\"");
+        const bool readsAsBound = c.whole && *c.whole >= -32768 && *c.whole <= 32767;
+        EXPECT_EQ(runFilter(inputFor(texts, only(FilterRow::DigitSum, text, text))).kept,
+                  readsAsBound ? betsWithSum(*c.whole) : 0u);
+
+        FilterRunInput input = inputFor(texts, noConditions());
+        input.settings[FilterRow::DrawnNumberExclusion] = {true, text, text};
+        std::optional<std::pair<std::int64_t, std::int64_t>> asked;
+        input.drawnNumbersInRange = [&](std::int64_t lowest, std::int64_t highest) {
+            asked.emplace(lowest, highest);
+            return std::vector<std::u16string>{u"0000000"};
+        };
+        const FilterRunResult r = runFilter(input);
+        EXPECT_EQ(r.kept, c.whole ? 99u : 0u);
+        EXPECT_EQ(asked, c.whole ? std::optional(std::pair(*c.whole, *c.whole)) : std::nullopt);
+    }
 }
 
 TEST(FilterRunTest, DigitSumParity) {

@@ -5,6 +5,7 @@
 #include "betting/LoadedSlip.h"
 #include "betting/PrizeCheck.h"
 #include "betting/PrizeOutcome.h"
+#include "indicators/NumberTextCases.h"
 #include "records/DrawDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/TempProgramFolder.h"
@@ -132,7 +133,7 @@ TEST_F(CheckPrizesTest, IssueChecksComeInOrderAndChangeNothing) {
     const std::pair<QString, QString> cases[] = {
         {"", "期号不能为空！"},
         {"20a6", "请输入正确的期号！"},
-        {"2026.03", "请输入正确的期号！"},
+        {"2026e03", "请输入正确的期号！"},
         {"202603", "请输入7位数的期号！"},
         {"+20260", "请输入7位数的期号！"},
         {" 2026030", "请输入7位数的期号！"},
@@ -156,6 +157,34 @@ TEST_F(CheckPrizesTest, IssueOfTheCurrentLotteryGivesTheDrawnNumber) {
     EXPECT_FALSE(missing.message);
     EXPECT_FALSE(missing.foundNumber);
     EXPECT_EQ(outcomeText({std::move(missing.check)}), QStringLiteral("祝下次好运！"));
+}
+
+TEST_F(CheckPrizesTest, IssueIsReadAsEveryTypedNumberIs) {
+    for (const NumberTextCase& c : kNumberTextCases) {
+        const QString issue = QString::fromStdU16String(c.text);
+        SCOPED_TRACE("issue \"" + issue.toStdString() + "\"");
+        const std::optional<QString> problem = issueProblem(issue);
+        if (issue.isEmpty())
+            EXPECT_EQ(problem, QStringLiteral("期号不能为空！"));
+        else if (!c.whole)
+            EXPECT_EQ(problem, QStringLiteral("请输入正确的期号！"));
+        else
+            EXPECT_NE(problem, QStringLiteral("请输入正确的期号！"));
+    }
+}
+
+TEST_F(CheckPrizesTest, IssueWithAFractionIsLookedUpRoundedHalfToEven) {
+    program.addDraw(kQxc, 20260, QStringLiteral("7654321"));
+    for (const char* issue : {"20259.5", "20260.5", "20260.4", "+020260", "  20260", "\t020260"}) {
+        const PrizeCheckResult result = check(QString::fromLatin1(issue), QString());
+        EXPECT_FALSE(result.message) << issue;
+        EXPECT_EQ(result.foundNumber.value_or(QString()), QStringLiteral("7654321")) << issue;
+    }
+    for (const char* issue : {"20260.6", "20259.4", "20261.5"}) {
+        const PrizeCheckResult result = check(QString::fromLatin1(issue), QString());
+        EXPECT_FALSE(result.message) << issue;
+        EXPECT_FALSE(result.foundNumber) << issue;
+    }
 }
 
 TEST_F(CheckPrizesTest, TypedDrawnNumberWinsOverTheIssue) {

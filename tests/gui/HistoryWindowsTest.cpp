@@ -87,6 +87,44 @@ TEST_F(HistoryWindowsTest, AnalysisTableWindowsOpenOnTheirOwnTableAndKeepTabAndR
     EXPECT_EQ(second.shownTable().rows.back().mid(2, 5), (QStringList{"0", "0", "0", "0", "0"}));
 }
 
+TEST(HistoryWindowsDuplicateTest, LatestNShowNRowsAndPointsWithAnIssueStoredTwiceAtTheCut) {
+    for (const int n : {50, 100, 200}) {
+        SCOPED_TRACE(n);
+        // n issues, the oldest stored twice, in a file without the unique index: n + 1 rows.
+        TempProgramFolder folder;
+        folder.exec("DROP INDEX lishi_typeid_k_no");
+        addDraws(folder.databasePath(), 229, numberedDraws(n));
+        folder.addDraw(229, 2005001, "9999999");
+        const DrawDatabase database(folder.databasePath());
+        const auto choose = [n](QRadioButton* latest50, QRadioButton* latest100, QRadioButton* latest200) {
+            (n == 50 ? latest50 : n == 100 ? latest100 : latest200)->setChecked(true);
+        };
+
+        frmpic1 tables(database, 229);
+        choose(tables.Option5, tables.Option6, tables.Option7);
+        EXPECT_EQ(tables.ListView2->model()->rowCount(), n);
+        EXPECT_EQ(tables.shownTable().rows.back().mid(0, 2), (QStringList{"2005001", "9999999"}));
+        tables.TabStrip1->setCurrentIndex(1);
+        EXPECT_EQ(tables.ListView2->model()->rowCount(), n);
+        frmpic2 parity(database, 229);
+        choose(parity.Option5, parity.Option6, parity.Option7);
+        EXPECT_EQ(parity.ListView2->model()->rowCount(), n);
+
+        frmpic3 grid(database, 229);
+        choose(grid.Option5, grid.Option6, grid.Option7);
+        EXPECT_EQ(grid.ListView3->model()->rowCount(), n);
+
+        Frm2Dpic chart(database, 229, 11);
+        choose(chart.Option5, chart.Option6, chart.Option3);
+        ASSERT_NE(curveOf(chart), nullptr);
+        EXPECT_EQ(curveOf(chart)->count(), n);
+        EXPECT_EQ(chart.shownCurve().points.back().label, QStringLiteral(" %1").arg(n));
+        chart.Option2->setChecked(true);
+        ASSERT_NE(barsOf(chart), nullptr);
+        EXPECT_EQ(barsOf(chart)->sum(), n);
+    }
+}
+
 TEST_F(HistoryWindowsTest, WindowsWithoutDrawsShowHeadersAndNoRows) {
     for (const int typeId : {230, 229}) {
         const DrawDatabase db = typeId == 230 ? database() : DrawDatabase(folder.path() + "/missing.dll");

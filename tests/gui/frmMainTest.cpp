@@ -1,3 +1,7 @@
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -5,6 +9,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <fstream>
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
@@ -41,6 +46,49 @@ void addRealDraws(const TempProgramFolder& program, int typeId, int count) {
     draws.resize(std::min<std::size_t>(draws.size(), static_cast<std::size_t>(count)));
     ASSERT_EQ(insertDraws(program.databasePath(), typeId, draws), QString());
 }
+
+// Caps the process's address space a margin above what it holds now, so that a larger allocation fails as
+// it would on a machine without the memory.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(std::size_t margin) {
+        getrlimit(RLIMIT_AS, &previous_);
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        rlimit capped = previous_;
+        capped.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + margin;
+        EXPECT_TRUE(pages > 0 && setrlimit(RLIMIT_AS, &capped) == 0);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &previous_); }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+// Keeps the process on one CPU, so that a filter run starts no thread of its own.
+class OneCpu {
+public:
+    OneCpu() {
+        sched_getaffinity(0, sizeof(previous_), &previous_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &previous_)) continue;
+            CPU_SET(cpu, &one);
+            break;
+        }
+        EXPECT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    }
+    ~OneCpu() { sched_setaffinity(0, sizeof(previous_), &previous_); }
+    OneCpu(const OneCpu&) = delete;
+    OneCpu& operator=(const OneCpu&) = delete;
+
+private:
+    cpu_set_t previous_{};
+};
 
 }  // namespace
 
@@ -460,6 +508,29 @@ TEST_F(MainWindowRunTest, MoreBetsThanAListCanHoldEndTheRunAfterTheQuestion) {
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("投注号码过多，无法组号！"));
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Tavrex(排列7)"));
     EXPECT_EQ(caption("Label40"), QStringLiteral("5184注"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowRunTest, KeptBetsThatDoNotFitInMemoryEmptyTheListAndTheTotals) {
+    untickEveryRow();
+    click("Command1");
+    ASSERT_EQ(caption("Label42"), QStringLiteral("5184注"));
+    for (const char* digits : kPositionDigits) tickOnly(digits, QStringLiteral("0123456789"));
+    dialogs.answer(true);
+    {
+        // Ten million kept bets need 40 MB at once; the address space is capped 16 MB above what the
+        // process holds, and the run kept to one thread, whose stack is already there.
+        const OneCpu oneThread;
+        const AddressSpaceCap cap(16 << 20);
+        click("Command1");
+    }
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("选择投注号码超过10万，系统组号可能会比较慢！是否继续组号？"),
+                           QStringLiteral("投注号码过多，无法组号！")}));
+    EXPECT_EQ(betRows()->rowCount(), 0);
+    EXPECT_EQ(caption("Label40"), QString());
+    EXPECT_EQ(caption("Label41"), QString());
+    EXPECT_EQ(caption("Label42"), QString());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

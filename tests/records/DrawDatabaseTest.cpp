@@ -54,6 +54,33 @@ TEST_F(DrawDatabaseTest, ReadsSelectOneLotteryInIssueOrder) {
     EXPECT_TRUE(db.FindDraw(229, 2005031).empty());
 }
 
+TEST_F(DrawDatabaseTest, LatestDrawsAreAtMostTheCountWithAnIssueStoredTwice) {
+    // A file without the unique index, as another program may leave it.
+    folder.exec("DROP INDEX lishi_typeid_k_no");
+    const auto numberOf = [](int serial) {
+        return QStringLiteral("%1").arg(serial, 7, 10, QLatin1Char('0'));
+    };
+    for (const int count : {1, 2, 7, 50, 100, 200}) {
+        SCOPED_TRACE(count);
+        // Issues 1 to count, the oldest stored a second time later on: it stands at the cut.
+        folder.exec("DELETE FROM lishi");
+        for (int serial = 1; serial <= count; ++serial)
+            folder.addDraw(229, 2005000 + serial, numberOf(serial));
+        folder.addDraw(229, 2005001, "9999999");
+        folder.addDraw(58, 2005001, "8888888");
+        std::vector<Draw> expected{{2005001, "9999999"}};  // the later row of the issue at the cut
+        for (int serial = 2; serial <= count; ++serial)
+            expected.push_back({2005000 + serial, numberOf(serial)});
+        EXPECT_EQ(db.ListLatestDraws(229, count), expected);
+        EXPECT_EQ(db.openReader().ListLatestDraws(229, count), expected);
+
+        // Within the range both rows of an issue count, in the order they were stored.
+        std::vector<Draw> both(expected.begin() + 1, expected.end());
+        both.insert(both.begin(), {{2005001, numberOf(1)}, {2005001, "9999999"}});
+        EXPECT_EQ(db.ListLatestDraws(229, count + 1), both);
+    }
+}
+
 TEST_F(DrawDatabaseTest, LeadingZeroSurvivesSaveAndRangeLookup) {
     ASSERT_TRUE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("0123456"), .id = 1}));
     EXPECT_EQ(db.FindDraw(229, 2020001).at(0).number, "0123456");
@@ -65,8 +92,9 @@ TEST_F(DrawDatabaseTest, LeadingZeroSurvivesSaveAndRangeLookup) {
 }
 
 TEST_F(DrawDatabaseTest, RangeListGivesEveryNumberWholeWhateverItHolds) {
-    const std::vector<QString> stored{QStringLiteral("0123456"), QStringLiteral("1,2,3"), QStringLiteral(""),
-                                      QStringLiteral("七星彩"), QStringLiteral("12"), QStringLiteral("9999999"),
+    const std::vector<QString> stored{QStringLiteral("0123456"),   QStringLiteral("1,2,3"),
+                                      QStringLiteral(""),          QStringLiteral("七星彩"),
+                                      QStringLiteral("12"),        QStringLiteral("9999999"),
                                       QStringLiteral("七星彩0123")};
     for (std::size_t i = 0; i < stored.size(); ++i)
         folder.addDraw(229, 2020001 + static_cast<qint64>(i), stored[i]);

@@ -84,6 +84,20 @@ TEST_F(OmissionTest, OtherLotteryRowsDoNotPushDrawsOutOfTheWindow) {
     EXPECT_EQ(cell(omission, 1, 4), 100);
 }
 
+TEST_F(OmissionTest, AnIssueStoredTwiceAtTheCutCountsOnceWithItsLaterRow) {
+    folder.exec("DROP INDEX lishi_typeid_k_no");  // a file without the unique index
+    folder.addDraw(kQxc, 2010001, sevenTimes(0));
+    for (int i = 2; i <= 100; ++i) folder.addDraw(kQxc, 2010000 + i, sevenTimes(9));
+    folder.addDraw(kQxc, 2010001, sevenTimes(1));  // the same issue again, stored later
+    const PositionOmission omission = Funyilou(db, kQxc);
+    for (int p = 1; p <= 7; ++p) {
+        EXPECT_EQ(cell(omission, p, 1), 99);   // the oldest of the latest 100 rows
+        EXPECT_EQ(cell(omission, p, 0), 100);  // the 101st row counts for nothing
+        EXPECT_EQ(cell(omission, p, 9), 0);
+    }
+    EXPECT_EQ(FunYL(u"1111111", omission), IndicatorValue::number(7 * 99));
+}
+
 TEST_F(OmissionTest, NullDrawnNumberCountsAsAnEmptyOne) {
     folder.addDraw(kQxc, 2005001, "0123456");
     for (const qint64 issue : {2005002, 2005003}) {
