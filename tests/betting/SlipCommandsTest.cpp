@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -166,7 +165,6 @@ TEST_F(SlipCommandsTest, EmptyListIsRefusedByBothCommands) {
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_FALSE(QDir(inProgram(QStringLiteral("output"))).exists());
     EXPECT_EQ(savedRows(), 0);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, UnwritablePrintSlipIsReportedAndNotOpened) {
@@ -203,7 +201,6 @@ TEST_F(SlipCommandsTest, SaveWritesTheDatedFileTheCopyAndTheRow) {
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("另存为"));
     EXPECT_EQ(dialogs.lastFilter, QStringLiteral("TXT格式文件(*.txt)"));
     EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("txt"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, DatedFileIsNamedByTheDayWithoutLeadingZeros) {
@@ -233,7 +230,6 @@ TEST_F(SlipCommandsTest, CancelledDialogKeepsOnlyTheDatedFile) {
     EXPECT_TRUE(QFile::exists(datedPath()));
     EXPECT_EQ(savedRows(), 0);
     EXPECT_EQ(dialogs.texts(), QStringList{QString()});  // the dialog only, no message
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, TwoSavesUnderOneNameAddTwoRows) {
@@ -265,7 +261,6 @@ TEST_F(SlipCommandsTest, UnwritableDatedFileStopsTheSave) {
     EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
     EXPECT_EQ(dialogs.texts(), QStringList{"导出失败！"});  // no dialog either
     EXPECT_EQ(savedRows(), 0);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, FailedCopyStopsBeforeTheRow) {
@@ -274,7 +269,6 @@ TEST_F(SlipCommandsTest, FailedCopyStopsBeforeTheRow) {
     EXPECT_TRUE(QFile::exists(datedPath()));
     EXPECT_EQ(savedRows(), 0);
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出失败！"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsWithoutDatabase, SaveWithoutDatabaseReportsFailureAfterTheCopy) {

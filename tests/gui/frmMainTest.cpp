@@ -8,12 +8,12 @@
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
-#include "gui/frmlearn.h"
 #include "fixtures/Fixtures.h"
+#include "gui/frmchoice.h"
+#include "gui/frmlearn.h"
+#include "guisupport/ModalWindowGuard.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
-#include "support/ModalWindowGuard.h"
-#include "gui/frmchoice.h"
 
 namespace {
 
