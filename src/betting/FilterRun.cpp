@@ -104,7 +104,8 @@ unsigned filterRunThreads(std::uint64_t total) {
     return total < 50000 ? 1u : std::min(usableCpuCount(), 64u);
 }
 
-FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress,
+                          const FilterRunSpread& spread) {
     FilterRunResult result;
     result.total = betTotal(input.positions);
     if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
@@ -114,9 +115,9 @@ FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& pro
         if (progress) progress(result.total, result.total);
         return result;
     }
-    const unsigned threads = filterRunThreads(result.total);
+    const unsigned threads = spread.threads > 0 ? spread.threads : filterRunThreads(result.total);
     // Many tasks even on one thread, so that a task's bets stay small enough to sort on their own.
-    engine.chooseSplit(result.total < 50000 ? 1 : 64ull * threads);
+    engine.chooseSplit(spread.tasks > 0 ? spread.tasks : result.total < 50000 ? 1 : 64ull * threads);
     filtering::FilterRunPool pool(engine, threads, result.total);
     const auto readExcluded = [&] { engine.readExcluded(input); };
     const bool listed = pool.run(
