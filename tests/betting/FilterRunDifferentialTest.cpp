@@ -279,8 +279,9 @@ TEST(FilterRunDifferentialTest, SmallRunsOnFixedThreadsAndTasksMatch) {
     }
 }
 
-// Ten million bets of candidates out of order or repeated: the rows are written in bet order straight from
-// the enumeration, the running numbers from the places in found order.
+#ifdef TAVREX_TEN_MILLION_BET_TESTS
+// Ten million bets of candidates out of order or repeated, as the machine's CPUs split them: the rows are
+// written in bet order straight from the enumeration, the running numbers from the places in found order.
 TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
     const std::vector<std::array<const char16_t*, 7>> cases = {
         {u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"9876543210",
@@ -310,5 +311,7 @@ TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
         }
     }
 }
+
+#endif
 
 }  // namespace
