@@ -35,6 +35,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The slip file as the test lays it out, dated kMoment in the system's format.
+QByteArray expectedSlip(const QString& issue, const QStringList& betLines, int count) {
+    return (QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
+            QStringLiteral("\r\n投注日期:") + slipDateTimeText(kMoment) +
+            QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(count) +
+            betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n"))
+        .toUtf8();
+}
+
 class SlipCommandsTest : public ::testing::Test {
 protected:
     explicit SlipCommandsTest(TempProgramFolder::Database database = TempProgramFolder::Database::FromSchema)
@@ -44,13 +53,6 @@ protected:
     QString inProgram(const QString& relative) const { return QDir(program.path()).filePath(relative); }
     QString datedPath() const { return inProgram(QStringLiteral("output/Tavrex投注单2026_3_5.txt")); }
     int savedRows() const { return program.count(QStringLiteral("SELECT count(*) FROM tbsave")); }
-    QByteArray expectedSlip(const QString& issue, const QStringList& betLines, int count) const {
-        return (QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
-                QStringLiteral("\r\n投注日期:") + slipDateTimeText(kMoment) +
-                QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(count) +
-                betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n"))
-            .toUtf8();
-    }
 
     TempProgramFolder program;
     ScriptedDialogs dialogs;
@@ -89,8 +91,22 @@ SlipBets manyBets(qint32 count) {
     return SlipBets{count, [](qint32 i) { return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')); }};
 }
 
-qint64 slipSize(const SlipBets& bets) {
-    return betSlipText(bets, SlipHeading{QString(), kMoment}).toUtf8().size();
+// The lines of manyBets(count), 8 bets to a line.
+QStringList manyBetLines(qint32 count) {
+    const SlipBets bets = manyBets(count);
+    QStringList lines, line;
+    for (qint32 i = 0; i < count; ++i) {
+        line << bets.betAt(i);
+        if (line.size() == 8 || i + 1 == count) {
+            lines << line.join(QStringLiteral(" : "));
+            line.clear();
+        }
+    }
+    return lines;
+}
+
+qint64 slipSize(qint32 count) {
+    return expectedSlip(QString(), manyBetLines(count), count).size();
 }
 
 // Writes that fail partway: a small slip fits QFile's write buffer (16 KiB) whole, so only the final flush
@@ -108,9 +124,22 @@ const FailingWrite kFailingWrites[] = {
 };
 
 qint64 limitFor(const FailingWrite& failing) {
-    const qint64 size = slipSize(manyBets(failing.bets));
+    const qint64 size = slipSize(failing.bets);
     return failing.bytesMissing < 0 ? 0 : size - failing.bytesMissing;
 }
+
+}  // namespace
+
+// The sizes the failing writes are measured against: 7000 bets take 874 more lines of 79 bytes than 8 bets,
+// and three more digits in the count.
+TEST(SlipSize, IsTheHeadingTheLinesOfEightBetsAndTheClosing) {
+    EXPECT_EQ(manyBetLines(9),
+              (QStringList{"0000000 : 0000001 : 0000002 : 0000003 : 0000004 : 0000005 : 0000006 : 0000007",
+                           "0000008"}));
+    EXPECT_EQ(slipSize(7000) - slipSize(8), 874 * 79 + 3);
+}
+
+namespace {
 
 const QStringList kNineBets = {"0147258", "0147259", "0147268", "0147269", "0147358",
                                "0147359", "0147368", "0147369", "0148258"};
@@ -347,7 +376,8 @@ TEST_F(SlipCommandsTest, FailedCopyKeepsTheChosenFileAndAddsNoRow) {
         fullDisk.reset();
         EXPECT_FALSE(saved);
         EXPECT_EQ(contentOf(chosen).toStdString(), "old copy");
-        EXPECT_EQ(contentOf(datedPath()).size(), slipSize(manyBets(failing.bets)));
+        EXPECT_TRUE(contentOf(datedPath()) ==
+                    expectedSlip(QString(), manyBetLines(failing.bets), failing.bets));
         EXPECT_EQ(messages.texts(), (QStringList{QString(), "导出失败！"}));
         EXPECT_EQ(savedRows(), 0);
     }
