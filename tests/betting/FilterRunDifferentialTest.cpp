@@ -218,18 +218,6 @@ TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
     EXPECT_GE(nonTrivial, 4);
 }
 
-// Conditions that keep some bets of a task and drop others, and the exclusion row over a few of the bets.
-void filterSome(FilterRunInput& input) {
-    input.latestDraw = QStringLiteral("2381150");
-    input.settings[FilterRow::DigitSum] = {true, QStringLiteral("20"), QStringLiteral("40")};
-    input.settings[FilterRow::NewCount] = {true, QStringLiteral("2"), QStringLiteral("6")};
-    input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
-    input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
-    input.drawnNumbersInRange = [](std::int64_t, std::int64_t) {
-        return std::vector<std::u16string>{u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"};
-    };
-}
-
 // A run is split into tasks over its first positions and spread over threads. Fixing both reaches every path
 // of the split and the pool at a small size on any machine: the texts of the whole-task cases are laid out so
 // that positions lie between the split and the listed tail (above 8192 bets the tail stops short of the
@@ -261,7 +249,9 @@ TEST(FilterRunDifferentialTest, SmallRunsOnFixedThreadsAndTasksMatch) {
     };
     for (const SpreadCase& c : cases) {
         FilterRunInput input = inputFor(c.texts, noConditions());
-        if (c.filtered) filterSome(input);
+        if (c.filtered)
+            filterSome(input, QStringLiteral("20"),
+                       {u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"});
         const FilterRunResult literal = runFilterBetByBet(input);
         ASSERT_GT(literal.total, 8192u) << c.name;
         if (c.filtered) {

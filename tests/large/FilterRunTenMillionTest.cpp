@@ -15,18 +15,10 @@ TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
         const bool filtered = texts[0] != cases.front()[0];
         {
             FilterRunInput input = inputFor(texts, noConditions());
-            if (filtered) {
-                input.latestDraw = QStringLiteral("2381150");
-                input.settings[FilterRow::DigitSum] = {true, QStringLiteral("25"), QStringLiteral("40")};
-                input.settings[FilterRow::NewCount] = {true, QStringLiteral("2"), QStringLiteral("6")};
-                input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
-                input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
-                input.drawnNumbersInRange = [](std::int64_t, std::int64_t) {
-                    // Two of them pass the digit sum.
-                    return std::vector<std::u16string>{u"9999999", u"5397776", u"0000000", u"5397770",
-                                                       u"1234567"};
-                };
-            }
+            // Two of the drawn numbers pass the digit sum.
+            if (filtered)
+                filterSome(input, QStringLiteral("25"),
+                           {u"9999999", u"5397776", u"0000000", u"5397770", u"1234567"});
             SCOPED_TRACE(QString::fromUtf16(texts[0]).toStdString() + (filtered ? " filtered" : ""));
             expectSameRun(runFilter(input), runFilterBetByBet(input));
             if (HasFatalFailure()) return;
