@@ -83,7 +83,8 @@ unsigned filterRunThreads(std::uint64_t total) {
     return total < 50000 ? 1u : std::min(usableCpuCount(), 64u);
 }
 
-static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterProgress& progress) {
+static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterProgress& progress,
+                                    const FilterRunSpread& spread) {
     FilterRunResult result;
     result.total = betTotal(input.positions);
     if (firstEmptyPosition(input.positions) != 0 || result.total > LargestListableBetTotal) return result;
@@ -93,9 +94,9 @@ static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterPro
         if (progress) progress(result.total, result.total);
         return result;
     }
-    const unsigned threads = filterRunThreads(result.total);
+    const unsigned threads = spread.threads > 0 ? spread.threads : filterRunThreads(result.total);
     // Many tasks even on one thread, so that a task's bets stay small enough to sort on their own.
-    engine.chooseSplit(result.total < 50000 ? 1 : 64ull * threads);
+    engine.chooseSplit(spread.tasks > 0 ? spread.tasks : result.total < 50000 ? 1 : 64ull * threads);
     filtering::FilterRunPool pool(engine, threads, result.total);
     const auto readExcluded = [&] { engine.readExcluded(input); };
     const bool listed = pool.run(
@@ -116,11 +117,12 @@ static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterPro
     return result;
 }
 
-FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress) {
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress,
+                          const FilterRunSpread& spread) {
     // Memory that runs out anywhere in the run, the engine's and the pool's own tables included, ends it
     // as kept bets that do not fit do: an exception must not reach the window's event loop.
     try {
-        return listKeptBets(input, progress);
+        return listKeptBets(input, progress, spread);
     } catch (const std::bad_alloc&) {
         FilterRunResult result;
         result.total = betTotal(input.positions);

@@ -78,10 +78,18 @@ unsigned usableCpuCount();
 // The threads a run of total bets starts: one for a small run, otherwise one per usable CPU (at most 64).
 unsigned filterRunThreads(std::uint64_t total);
 
+// How a run is spread. By default over filterRunThreads(total) threads, in one task for a small run and
+// otherwise in about 64 tasks per thread. Tests fix both, so that a small run reaches every path of the
+// split and the pool on any number of CPUs.
+struct FilterRunSpread {
+    unsigned threads = 0;     // 0: filterRunThreads(total)
+    std::uint64_t tasks = 0;  // at least this many tasks (as the first positions allow); 0: the default
+};
+
 // The run itself. Precondition: no empty position and betTotal() <= LargestListableBetTotal (the window's
-// checks); otherwise nothing is enumerated and the result lists no bet. The enumeration is spread over
-// filterRunThreads(total) threads.
-FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress = {});
+// checks); otherwise nothing is enumerated and the result lists no bet.
+FilterRunResult runFilter(const FilterRunInput& input, const FilterProgress& progress = {},
+                          const FilterRunSpread& spread = {});
 
 // The same run evaluated bet by bet: every bet formed as a text and every row in force tested with the
 // indicator functions, in run order. Slow; the reference that runFilter must equal. firstBets limits the

@@ -1,11 +1,16 @@
 #include "WaitCursor.h"
 
-#include <QGuiApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
-WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+// A program without a screen (the logic libraries' tests) has no pointer to change.
+WaitCursor::WaitCursor() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (active_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-WaitCursor::~WaitCursor() { release(); }
+WaitCursor::~WaitCursor() {
+    release();
+}
 
 void WaitCursor::release() {
     if (!active_) return;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Shows the hourglass for its lifetime, so every way out of a handler restores the pointer.
+// Shows the hourglass for its lifetime, so every way out of a handler restores the pointer. Guards may nest:
+// the pointer is the hourglass until the outermost one ends. Without a QGuiApplication it does nothing.
 class WaitCursor {
 public:
     WaitCursor();
@@ -11,5 +12,5 @@ public:
     void release();
 
 private:
-    bool active_ = true;
+    bool active_;
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Without a login timeout a server that accepts the connection and never answers blocks for ever.
-const QString kConnectOptions = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15");
 const QString kDefaultPort = QStringLiteral(",1433");
 
 // No value may hold "}": FreeTDS would end the braced value there and read what follows as keywords.
@@ -48,12 +46,13 @@ QString serverWithPort(const QString& serverName) {
 // One connection to the draw server, released on every way out.
 class RemoteConnection {
 public:
-    explicit RemoteConnection(const QString& connectionString)
+    explicit RemoteConnection(const QString& connectionString,
+                              int loginTimeoutSeconds = DrawServerLoginTimeoutSeconds)
         : scoped_(QStringLiteral("QODBC"), QStringLiteral("drawserver-")) {
         QSqlDatabase& db = scoped_.connection();
         // Credentials travel in the string only: Qt would append user name and password unquoted.
         db.setDatabaseName(connectionString);
-        db.setConnectOptions(kConnectOptions);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
         open_ = db.open();
     }
 
@@ -167,11 +166,11 @@ std::optional<QString> drawServerConnectionString(const DrawServerSettings& sett
 }
 
 bool CheckConnect(const QString& server, const QString& database, const QString& login,
-                  const QString& password) {
+                  const QString& password, int loginTimeoutSeconds) {
     const auto connectionString =
         drawServerConnectionString(DrawServerSettings{server, database, login, password});
     if (!connectionString) return false;
-    RemoteConnection trial(*connectionString);
+    RemoteConnection trial(*connectionString, loginTimeoutSeconds);
     return trial.isOpen();
 }
 

@@ -16,10 +16,14 @@
 // The result holds the password: never show or log it.
 std::optional<QString> drawServerConnectionString(const DrawServerSettings& settings);
 
+// How long a login waits for the draw server's answer: without a limit a server that accepts the
+// connection and never answers blocks for ever.
+constexpr int DrawServerLoginTimeoutSeconds = 15;
+
 // Opens and releases a trial connection to the draw server; false on any failure, and false without
 // connecting when the settings give no connection string.
 bool CheckConnect(const QString& server, const QString& database, const QString& login,
-                  const QString& password);
+                  const QString& password, int loginTimeoutSeconds = DrawServerLoginTimeoutSeconds);
 
 // The issue number that a remote k_no stands for: a whole number that fits 64 bits, read exactly (a
 // decimal or floating value counts when its fraction is zero). None for NULL, a fraction, a value

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "betting/BetSlipText.h"
 #include "support/QtPrinters.h"
@@ -19,6 +22,26 @@ QStringList numberedBets(int n) {
 }
 
 const QDateTime kMoment(QDate(2026, 3, 5), QTime(9, 7, 2));
+
+// The slip as the test lays it out: the heading, 8 bets to a line joined by " : ", CR LF after every line,
+// the closing.
+QString laidOutSlip(const QStringList& bets, const QString& issue, const QString& dateText) {
+    QString text = QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
+                   QStringLiteral("\r\n投注日期:") + dateText +
+                   QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(bets.size());
+    for (qsizetype i = 0; i < bets.size(); i += 8)
+        text += bets.mid(i, 8).join(QStringLiteral(" : ")) + "\r\n";
+    return text + QStringLiteral(" \r\n投注结束\r\n");
+}
+
+// Where two long texts first differ, for a failure message that does not print them whole.
+template <typename Text>
+std::string firstDifference(const Text& actual, const Text& expected) {
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
+           ", first difference at " + std::to_string(at);
+}
 
 struct LayoutCase {
     int bets;
@@ -72,4 +95,34 @@ TEST(BetSlipText, DateIsShortDateAndLongTimeWithoutZone) {
     const QString chinese = slipDateTimeText(kMoment, QLocale(QLocale::Chinese, QLocale::China));
     EXPECT_TRUE(chinese.startsWith(QStringLiteral("2026/3/5 "))) << chinese.toStdString();
     EXPECT_TRUE(chinese.endsWith(QStringLiteral("9:07:02"))) << chinese.toStdString();
+}
+
+// A long slip is handed on in pieces of about 64K characters; each piece must go out once. 7000 bets end
+// just past the first piece, 70,000 take ten of them.
+TEST(BetSlipText, LongSlipsAreWrittenByteForByte) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("slip.txt"));
+    for (const int count : {7000, 70000}) {
+        SCOPED_TRACE(count);
+        const QStringList bets = numberedBets(count);
+        const QString expected =
+            laidOutSlip(bets, QStringLiteral("2026031"), QStringLiteral("3/5/26 9:07:02 AM"));
+        const SlipHeading heading{QStringLiteral("2026031"), kMoment};
+
+        QString saved;
+        ASSERT_TRUE(writeBetSlip(path, betsOf(bets), heading, &saved, us));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        const QByteArray expectedBytes = expected.toUtf8();
+        // A piece written twice grows the slip with the square of its bets: the larger slip is not tried
+        // then.
+        ASSERT_TRUE(written == expectedBytes) << firstDifference(written, expectedBytes);
+        const QString savedExpected = bets.join(QLatin1Char(',')) + QLatin1Char(',');
+        EXPECT_TRUE(saved == savedExpected) << firstDifference(saved, savedExpected);
+
+        const QString text = betSlipText(betsOf(bets), heading, us);
+        ASSERT_TRUE(text == expected) << firstDifference(text, expected);
+    }
 }

@@ -218,34 +218,53 @@ TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
     EXPECT_GE(nonTrivial, 4);
 }
 
-// Ten million bets of candidates out of order or repeated: the rows are written in bet order straight from
-// the enumeration, the running numbers from the places in found order.
-TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
-    const std::vector<std::array<const char16_t*, 7>> cases = {
-        {u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"9876543210",
-         u"9876543210"},
-        {u"5550123498", u"3210987654", u"0123456789", u"9988776655", u"0123456789", u"7777777777",
-         u"1032547698"},
+// A run is split into tasks over its first positions and spread over threads. Fixing both reaches every path
+// of the split and the pool at a small size on any machine: the texts of the whole-task cases are laid out so
+// that positions lie between the split and the listed tail (above 8192 bets the tail stops short of the
+// first positions), whole tasks of repeated characters are written in bet order with several places per
+// bet, tasks of equal first characters are run once and sorted together, and threads take shares from each
+// other.
+TEST(FilterRunDifferentialTest, SmallRunsOnFixedThreadsAndTasksMatch) {
+    struct SpreadCase {
+        const char* name;
+        std::array<const char16_t*, 7> texts;
+        bool filtered;
     };
-    for (const auto& texts : cases) {
-        const bool filtered = texts[0] != cases.front()[0];
-        {
-            FilterRunInput input = inputFor(texts, noConditions());
-            if (filtered) {
-                input.latestDraw = QStringLiteral("2381150");
-                input.settings[FilterRow::DigitSum] = {true, QStringLiteral("25"), QStringLiteral("40")};
-                input.settings[FilterRow::NewCount] = {true, QStringLiteral("2"), QStringLiteral("6")};
-                input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
-                input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
-                input.drawnNumbersInRange = [](std::int64_t, std::int64_t) {
-                    // Two of them pass the digit sum.
-                    return std::vector<std::u16string>{u"9999999", u"5397776", u"0000000", u"5397770",
-                                                       u"1234567"};
-                };
+    const SpreadCase cases[] = {
+        {"in order, every bet kept",
+         {u"01", u"89", u"0123456789", u"0123456789", u"0123456789", u"0123456789", u"01"},
+         false},
+        {"in order, filtered",
+         {u"01", u"345", u"0123456789", u"0123456789", u"13579", u"0246", u"012"},
+         true},
+        {"out of order, every bet kept",
+         {u"98", u"10", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"98"},
+         false},
+        {"repeated, every bet kept",
+         {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"},
+         false},
+        {"repeated, filtered",
+         {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"},
+         true},
+    };
+    for (const SpreadCase& c : cases) {
+        FilterRunInput input = inputFor(c.texts, noConditions());
+        if (c.filtered)
+            filterSome(input, QStringLiteral("20"),
+                       {u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"});
+        const FilterRunResult literal = runFilterBetByBet(input);
+        ASSERT_GT(literal.total, 8192u) << c.name;
+        if (c.filtered) {
+            ASSERT_GT(literal.kept, 0u) << c.name;
+            ASSERT_LT(literal.kept, literal.total) << c.name;
+        }
+        for (const unsigned threads : {1u, 2u, 3u, 5u}) {
+            for (const std::uint64_t tasks : {1u, 2u, 4u, 30u, 600u}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << threads << " threads, " << tasks << " tasks");
+                expectSameRun(runFilter(input, {}, FilterRunSpread{threads, tasks}), literal);
+                if (HasFatalFailure()) return;
             }
-            SCOPED_TRACE(QString::fromUtf16(texts[0]).toStdString() + (filtered ? " filtered" : ""));
-            expectSameRun(runFilter(input), runFilterBetByBet(input));
-            if (HasFatalFailure()) return;
         }
     }
 }

@@ -224,19 +224,25 @@ TEST(FilterRunTest, DrawnNumberExclusionOverTheDrawTable) {
     EXPECT_EQ(runFilter(input).kept, 0u);
 }
 
-// Over millions of kept bets the result's pages are faulted in while the drawn numbers are read. Whether the
-// sample promised more bets than are kept or fewer, the result is the run without the exclusion row less the
-// drawn numbers, numbered from the top.
+// Over hundreds of thousands of kept bets, on two threads or more, the result's pages are faulted in while
+// the drawn numbers are read. Whether the sample promised all bets, more bets than are kept or fewer, the
+// result is the run without the exclusion row less the drawn numbers, numbered from the top.
 TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
-    // Digit sums 0, 33, 35, 24 and 63.
-    const std::vector<std::u16string> drawn{u"0000000", u"3456780", u"9876500", u"6666000", u"9999999"};
-    const std::vector<std::pair<QString, QString>> digitSums{{{}, {}}, {"33", "35"}, {"24", "24"}};
-    for (const auto& [lowest, highest] : digitSums) {
-        SCOPED_TRACE(lowest.toStdString());
+    // Digit sums 4, 38, 36, 31, 58, 22, 28, 21 and 11; the last has two digits new to the latest draw.
+    const std::vector<std::u16string> drawn{u"0000004", u"3456785", u"9876506", u"6666007", u"9999994",
+                                            u"2381154", u"1234567", u"2222227", u"0000047"};
+    // Four million bets. The sample is fixed: it promises more bets than the digit sums 21 to 27 keep and
+    // fewer than the bets with two new digits (found by trying).
+    const std::vector<std::tuple<FilterRow, QString, QString, unsigned>> bounds{
+        {FilterRow::DigitSum, {}, {}, 2}, {FilterRow::DigitSum, "21", "27", 3}, {FilterRow::NewCount, "2", "2", 2}};
+    for (const auto& [boundRow, lowest, highest, threads] : bounds) {
+        SCOPED_TRACE(testing::Message() << filterRowNumber(boundRow) << " from " << lowest.toStdString() << ", "
+                                        << threads << " threads");
         FilterRunInput without = inputFor({u"0123456789", u"0123456789", u"0123456789", u"0123456789",
-                                           u"0123456789", u"0123456789", u"0123456789"},
+                                           u"0123456789", u"0123456789", u"4567"},
                                           noConditions());
-        if (!lowest.isEmpty()) without.settings[FilterRow::DigitSum] = {true, lowest, highest};
+        without.latestDraw = QStringLiteral("2381150");
+        if (!lowest.isEmpty()) without.settings[boundRow] = {true, lowest, highest};
         FilterRunInput input = without;
         input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("9"));
         input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
@@ -244,8 +250,8 @@ TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
             QThread::msleep(50);  // a slow disk: every page the sample promises is faulted in meanwhile
             return drawn;
         };
-        const FilterRunResult all = runFilter(without);
-        const FilterRunResult r = runFilter(input);
+        const FilterRunResult all = runFilter(without, {}, FilterRunSpread{threads, 0});
+        const FilterRunResult r = runFilter(input, {}, FilterRunSpread{threads, 0});
         std::vector<std::size_t> rows;  // of all, in bet order, that hold the drawn numbers it kept
         const auto text = [&](std::size_t i) { return all.bets.betText(i).toStdU16String(); };
         for (const std::u16string& number : drawn) {

@@ -18,6 +18,18 @@ inline FilterRunInput inputFor(const std::array<const char16_t*, 7>& texts, cons
     return input;
 }
 
+// Rows that keep some bets of a task and drop others: digit sums from lowestDigitSum to 40 and two to six
+// digits new to the latest draw 2381150; and the exclusion row over issues 1 to 3, which hold drawn.
+inline void filterSome(FilterRunInput& input, const QString& lowestDigitSum,
+                       std::vector<std::u16string> drawn) {
+    input.latestDraw = QStringLiteral("2381150");
+    input.settings[FilterRow::DigitSum] = {true, lowestDigitSum, QStringLiteral("40")};
+    input.settings[FilterRow::NewCount] = {true, QStringLiteral("2"), QStringLiteral("6")};
+    input.settings.setExclusionIssues(QStringLiteral("1"), QStringLiteral("3"));
+    input.settings[FilterRow::DrawnNumberExclusion].enabled = true;
+    input.drawnNumbersInRange = [drawn = std::move(drawn)](std::int64_t, std::int64_t) { return drawn; };
+}
+
 inline std::vector<QString> betTexts(const BetList& bets) {
     std::vector<QString> texts;
     for (std::size_t i = 0; i < bets.size(); ++i) texts.push_back(bets.betText(i));

@@ -32,34 +32,35 @@ struct GradeCase {
     const char* why;
 };
 
+const GradeCase kGradeCases[] = {
+    {"1234567", "1234567", "特", "all seven equal"},
+    {"1234560", "1234567", "一", "differs only at position 7"},
+    {"0234567", "1234567", "一", "differs only at position 1"},
+    {"1234500", "1234567", "二", "positions 1 to 5"},
+    {"0234560", "1234567", "二", "positions 2 to 6"},
+    {"0034567", "1234567", "二", "positions 3 to 7"},
+    {"1234000", "1234567", "三", "positions 1 to 4"},
+    {"0004567", "1234567", "三", "positions 4 to 7"},
+    {"1230567", "1234567", "四", "differs only at position 4: runs of three"},
+    {"1204560", "1234567", "四", "five equal positions in runs of two and three"},
+    {"0034500", "1234567", "四", "positions 3 to 5"},
+    {"1200000", "1234567", "五", "positions 1 and 2"},
+    {"0000067", "1234567", "五", "positions 6 and 7"},
+    {"1020506", "1234567", "", "four equal positions, none adjacent"},
+    {"2345671", "1234567", "", "the same digits rotated left"},
+    {"7654321", "1234567", "", "only the middle position equal"},
+    {"0000000", "1234567", "", "nothing equal"},
+    {"123456", "123456", "", "six characters"},
+    {"12345678", "12345678", "", "eight characters"},
+    {"1234567", "", "", "no drawn number"},
+    {"", "1234567", "", "no bet"},
+    {"a,cdefg", "a,cdefg", "特", "characters compared as they are"},
+};
+
 }  // namespace
 
 TEST(checkzhong, GradesByTheLongestRunOfEqualAdjacentPositions) {
-    const GradeCase cases[] = {
-        {"1234567", "1234567", "特", "all seven equal"},
-        {"1234560", "1234567", "一", "differs only at position 7"},
-        {"0234567", "1234567", "一", "differs only at position 1"},
-        {"1234500", "1234567", "二", "positions 1 to 5"},
-        {"0234560", "1234567", "二", "positions 2 to 6"},
-        {"0034567", "1234567", "二", "positions 3 to 7"},
-        {"1234000", "1234567", "三", "positions 1 to 4"},
-        {"0004567", "1234567", "三", "positions 4 to 7"},
-        {"1230567", "1234567", "四", "differs only at position 4: runs of three"},
-        {"1204560", "1234567", "四", "five equal positions in runs of two and three"},
-        {"0034500", "1234567", "四", "positions 3 to 5"},
-        {"1200000", "1234567", "五", "positions 1 and 2"},
-        {"0000067", "1234567", "五", "positions 6 and 7"},
-        {"1020506", "1234567", "", "four equal positions, none adjacent"},
-        {"2345671", "1234567", "", "the same digits rotated left"},
-        {"7654321", "1234567", "", "only the middle position equal"},
-        {"0000000", "1234567", "", "nothing equal"},
-        {"123456", "123456", "", "six characters"},
-        {"12345678", "12345678", "", "eight characters"},
-        {"1234567", "", "", "no drawn number"},
-        {"", "1234567", "", "no bet"},
-        {"a,cdefg", "a,cdefg", "特", "characters compared as they are"},
-    };
-    for (const GradeCase& c : cases)
+    for (const GradeCase& c : kGradeCases)
         EXPECT_EQ(checkzhong(QString::fromUtf8(c.bet), QString::fromUtf8(c.drawn)),
                   QString::fromUtf8(c.level))
             << c.bet << " against " << c.drawn << ": " << c.why;
@@ -88,6 +89,27 @@ TEST(PrizeCheck, GradingASlipGivesTheLevelOfEveryBetAsCheckzhong) {
     };
     const QString drawnNumbers[] = {QStringLiteral("1234567"), QStringLiteral("0000000"),
                                     QStringLiteral("12a4567"), QStringLiteral("9999990")};
+    // The worked cases against 1234567, graded as one slip of digit codes and one of texts.
+    QString cases;
+    std::vector<QString> levels;
+    for (const GradeCase& c : kGradeCases) {
+        if (QString::fromUtf8(c.drawn) != QStringLiteral("1234567") || QString::fromUtf8(c.bet).size() != 7)
+            continue;
+        cases += QString::fromUtf8(c.bet) + QLatin1Char(',');
+        levels.push_back(QString::fromUtf8(c.level));
+    }
+    ASSERT_EQ(levels.size(), 17u);
+    for (const QString& text : {cases, QStringLiteral("x765432,") + cases}) {  // x: a slip of texts
+        const LoadedSlip slip = LoadedSlip::fromText(text);
+        EXPECT_EQ(slip.isDigitCodes(), text == cases);
+        const std::size_t first = slip.isDigitCodes() ? 0 : 1;
+        std::vector<QString> graded(slip.size());
+        for (const PrizeWin& win : gradeSlip(slip, QStringLiteral("1234567")))
+            graded.at(win.index) = levelText(win);
+        graded.erase(graded.begin(), graded.begin() + static_cast<std::ptrdiff_t>(first));
+        EXPECT_EQ(graded, levels) << (first == 0 ? "digit codes" : "texts");
+    }
+
     for (const QString& drawn : drawnNumbers) {
         QString digits;
         QString texts = QStringLiteral("12a4567,");  // one bet that is not digits keeps the texts

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/statvfs.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <csignal>
 #include <map>
 
 #include "Mounts.h"
@@ -17,6 +14,7 @@
 #include "betting/SlipCommands.h"
 #include "records/LocalDatabase.h"
 #include "records/ScopedConnection.h"
+#include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -42,6 +40,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The slip file as the test lays it out, dated kMoment in the system's format.
+QByteArray expectedSlip(const QString& issue, const QStringList& betLines, int count) {
+    return (QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
+            QStringLiteral("\r\n投注日期:") + slipDateTimeText(kMoment) +
+            QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(count) +
+            betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n"))
+        .toUtf8();
+}
+
 class SlipCommandsTest : public ::testing::Test {
 protected:
     explicit SlipCommandsTest(TempProgramFolder::Database database = TempProgramFolder::Database::FromSchema)
@@ -51,13 +58,6 @@ protected:
     QString inProgram(const QString& relative) const { return QDir(program.path()).filePath(relative); }
     QString datedPath() const { return inProgram(QStringLiteral("output/Tavrex投注单2026_3_5.txt")); }
     int savedRows() const { return program.count(QStringLiteral("SELECT count(*) FROM tbsave")); }
-    QByteArray expectedSlip(const QString& issue, const QStringList& betLines, int count) const {
-        return (QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
-                QStringLiteral("\r\n投注日期:") + slipDateTimeText(kMoment) +
-                QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(count) +
-                betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n"))
-            .toUtf8();
-    }
 
     TempProgramFolder program;
     ScriptedDialogs dialogs;
@@ -70,34 +70,26 @@ protected:
     SlipCommandsWithoutDatabase() : SlipCommandsTest(TempProgramFolder::Database::Missing) {}
 };
 
-// While it lives no file of this process can grow beyond the given size: a write past it fails as on a full
-// disk (SIGXFSZ is ignored, so the write reports EFBIG instead of ending the process).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = rlim_t(bytes);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
 SlipBets manyBets(qint32 count) {
     return SlipBets{count, [](qint32 i) { return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')); }};
 }
 
-qint64 slipSize(const SlipBets& bets) {
-    return betSlipText(bets, SlipHeading{QString(), kMoment}).toUtf8().size();
+// The lines of manyBets(count), 8 bets to a line.
+QStringList manyBetLines(qint32 count) {
+    const SlipBets bets = manyBets(count);
+    QStringList lines, line;
+    for (qint32 i = 0; i < count; ++i) {
+        line << bets.betAt(i);
+        if (line.size() == 8 || i + 1 == count) {
+            lines << line.join(QStringLiteral(" : "));
+            line.clear();
+        }
+    }
+    return lines;
+}
+
+qint64 slipSize(qint32 count) {
+    return expectedSlip(QString(), manyBetLines(count), count).size();
 }
 
 // Writes that fail partway: a small slip fits QFile's write buffer (16 KiB) whole, so only the final flush
@@ -115,9 +107,22 @@ const FailingWrite kFailingWrites[] = {
 };
 
 qint64 limitFor(const FailingWrite& failing) {
-    const qint64 size = slipSize(manyBets(failing.bets));
+    const qint64 size = slipSize(failing.bets);
     return failing.bytesMissing < 0 ? 0 : size - failing.bytesMissing;
 }
+
+}  // namespace
+
+// The sizes the failing writes are measured against: 7000 bets take 874 more lines of 79 bytes than 8 bets,
+// and three more digits in the count.
+TEST(SlipSize, IsTheHeadingTheLinesOfEightBetsAndTheClosing) {
+    EXPECT_EQ(manyBetLines(9),
+              (QStringList{"0000000 : 0000001 : 0000002 : 0000003 : 0000004 : 0000005 : 0000006 : 0000007",
+                           "0000008"}));
+    EXPECT_EQ(slipSize(7000) - slipSize(8), 874 * 79 + 3);
+}
+
+namespace {
 
 const QStringList kNineBets = {"0147258", "0147259", "0147268", "0147269", "0147358",
                                "0147359", "0147368", "0147369", "0148258"};
@@ -188,7 +193,6 @@ TEST_F(SlipCommandsTest, EmptyListIsRefusedByBothCommands) {
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_FALSE(QDir(inProgram(QStringLiteral("output"))).exists());
     EXPECT_EQ(savedRows(), 0);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, UnwritablePrintSlipIsReportedAndNotOpened) {
@@ -225,7 +229,6 @@ TEST_F(SlipCommandsTest, SaveWritesTheDatedFileTheCopyAndTheRow) {
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("另存为"));
     EXPECT_EQ(dialogs.lastFilter, QStringLiteral("TXT格式文件(*.txt)"));
     EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("txt"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, DatedFileIsNamedByTheDayWithoutLeadingZeros) {
@@ -255,7 +258,6 @@ TEST_F(SlipCommandsTest, CancelledDialogKeepsOnlyTheDatedFile) {
     EXPECT_TRUE(QFile::exists(datedPath()));
     EXPECT_EQ(savedRows(), 0);
     EXPECT_EQ(dialogs.texts(), QStringList{QString()});  // the dialog only, no message
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, TwoSavesUnderOneNameAddTwoRows) {
@@ -287,7 +289,6 @@ TEST_F(SlipCommandsTest, UnwritableDatedFileStopsTheSave) {
     EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
     EXPECT_EQ(dialogs.texts(), QStringList{"导出失败！"});  // no dialog either
     EXPECT_EQ(savedRows(), 0);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsTest, FailedCopyStopsBeforeTheRow) {
@@ -296,7 +297,6 @@ TEST_F(SlipCommandsTest, FailedCopyStopsBeforeTheRow) {
     EXPECT_FALSE(QFile::exists(datedPath()));
     EXPECT_EQ(savedRows(), 0);
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("导出失败！"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SlipCommandsWithoutDatabase, SaveWithoutDatabaseWritesNeitherFile) {
@@ -559,7 +559,7 @@ TEST(SlipSaveAsAWhole, RowThatCannotBeStoredLeavesBothFilesAsTheyWere) {
                 break;
             case RowFault::FullDisk:
                 // Room for the dated slip beside its old bytes, not for the row as well.
-                fillLeaving(folder.path(), slipSize(bets) + 16 * 1024);
+                fillLeaving(folder.path(), slipSize(bets.count) + 16 * 1024);
                 break;
         }
         const QStringList outputBefore = everyName(QDir(folder.path()).filePath(QStringLiteral("output")));
@@ -576,7 +576,6 @@ TEST(SlipSaveAsAWhole, RowThatCannotBeStoredLeavesBothFilesAsTheyWere) {
             << "the dated file holds " << contentOf(dated).size() << " bytes";
         EXPECT_EQ(everyName(mine.path()), QStringList{QStringLiteral("mine.txt")});
         EXPECT_EQ(everyName(QDir(folder.path()).filePath(QStringLiteral("output"))), outputBefore);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (c.fault == RowFault::Locked) QSqlQuery(other.connection()).exec(QStringLiteral("ROLLBACK"));
         readOnly.reset();
         if (c.fault != RowFault::Missing) {

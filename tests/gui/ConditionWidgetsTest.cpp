@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "gui/ConditionWidgets.h"
-#include "support/OffscreenPlatformQuiet.h"
+#include "guisupport/OffscreenPlatformQuiet.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "gui/Frmmore.h"
-#include "support/ModalWindowGuard.h"
+#include "guisupport/ModalWindowGuard.h"
 
 namespace {
 

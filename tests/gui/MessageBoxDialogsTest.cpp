@@ -10,7 +10,7 @@
 
 #include "gui/MessageBoxDialogs.h"
 #include "gui/StandardTranslations.h"
-#include "support/OffscreenPlatformQuiet.h"
+#include "guisupport/OffscreenPlatformQuiet.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gui/frmpic1.h"
 #include "gui/frmpic2.h"
 #include "gui/frmpic3.h"
-#include "support/ModalWindowGuard.h"
+#include "guisupport/ModalWindowGuard.h"
 
 namespace {
 

@@ -13,12 +13,15 @@
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
-#include "gui/frmlearn.h"
 #include "fixtures/Fixtures.h"
+#include "gui/frmInput.h"
+#include "gui/frmchoice.h"
+#include "gui/frmlearn.h"
+#include "gui/frmpic1.h"
+#include "gui/frmpic3.h"
+#include "guisupport/ModalWindowGuard.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
-#include "support/ModalWindowGuard.h"
-#include "gui/frmchoice.h"
 
 namespace {
 
@@ -597,6 +600,55 @@ TEST_F(MainWindowTest, HelpAndWebSiteGoToTheShell) {
     toolBar(QStringLiteral("Brelmont"));
     EXPECT_EQ(shell.opened, QStringList{QStringLiteral("http://www.example.com/lottery?ids=1,2&at=@x")});
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+namespace {
+
+template <typename Window>
+bool isA(const QWidget* shown) {
+    return qobject_cast<const Window*>(shown) != nullptr;
+}
+
+}  // namespace
+
+// Each of the eight buttons opens its own window, and none opens another's: the five forms as modal
+// windows, the help file and the web site through the shell, the question before leaving.
+TEST_F(MainWindowTest, EachToolBarButtonOpensItsOwnWindow) {
+    window().show();
+    const auto expectModal = [&](const QString& caption, bool (*isItsWindow)(const QWidget*)) {
+        SCOPED_TRACE(caption.toStdString());
+        const ModalWindowGuard guard([&] {
+            QWidget* const shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(isItsWindow(shown)) << "opened " << shown->metaObject()->className();
+            shown->hide();  // ends the window's loop without its close-time work
+        });
+        toolBar(caption);
+    };
+    expectModal(QStringLiteral("选择彩票"), &isA<frmchoice>);
+    expectModal(QStringLiteral("号码录入"), &isA<frmInput>);
+    expectModal(QStringLiteral("号码分布"), &isA<frmpic3>);
+    expectModal(QStringLiteral("数据分析"), &isA<frmpic1>);
+    expectModal(QStringLiteral("五分钟学会"), &isA<frmlearn>);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    {
+        QFile settings(program.folder().settingsPath());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Web]\nWebSiteAddress=http://www.example.com/\n");
+    }
+    toolBar(QStringLiteral("使用说明"));
+    toolBar(QStringLiteral("Brelmont"));
+    EXPECT_EQ(shell.opened,
+              (QStringList{program.folder().helpPath(), QStringLiteral("http://www.example.com/")}));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    dialogs.answer(false);
+    toolBar(QStringLiteral("退出程序"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("是否退出程序?")});
+    EXPECT_EQ(shell.opened.size(), 2);
+    EXPECT_EQ(control<QToolBar>(QStringLiteral("Toolbar1"))->actions().size(), 8);
 }
 
 namespace {

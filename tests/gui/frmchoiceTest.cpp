@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "gui/frmchoice.h"
+#include "guisupport/ModalWindowGuard.h"
 #include "records/CurrentLottery.h"
-#include "support/ModalWindowGuard.h"
 
 namespace {
 

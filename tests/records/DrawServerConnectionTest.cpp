@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -158,14 +157,11 @@ TEST(FreeTdsLogin, SettingHoldingABraceConnectsNowhere) {
     EXPECT_EQ(folder.count("SELECT count(*) FROM lishi"), 1);
 }
 
-// Without a login timeout this would never return.
+// Without a login timeout this would never return; a short one keeps the test short.
 TEST(FreeTdsLogin, ServerThatNeverAnswersEndsInAFailure) {
     TdsLoginListener listener(TdsLoginListener::Mode::Silent);
     ASSERT_NE(listener.port(), 0);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(CheckConnect(hostAndPort(listener), "lotdb", "lot", "secret"));
-    EXPECT_LT(timer.elapsed(), 60000);
+    EXPECT_FALSE(CheckConnect(hostAndPort(listener), "lotdb", "lot", "secret", 1));
 }
 
 namespace {

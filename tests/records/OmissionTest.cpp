@@ -4,6 +4,7 @@
 
 #include "indicators/IndicatorTesting.h"
 #include "records/Omission.h"
+#include "support/DrawFixture.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -23,9 +24,11 @@ class OmissionTest : public ::testing::Test {
 protected:
     // Issues 2010001 upwards: `old` draws of 0s, then `recent` draws of 9s.
     void addDraws(int old, int recent) const {
+        std::vector<Draw> draws;
         qint64 issue = 2010001;
-        for (int i = 0; i < old; ++i) folder.addDraw(kQxc, issue++, sevenTimes(0));
-        for (int i = 0; i < recent; ++i) folder.addDraw(kQxc, issue++, sevenTimes(9));
+        for (int i = 0; i < old; ++i) draws.push_back({issue++, sevenTimes(0)});
+        for (int i = 0; i < recent; ++i) draws.push_back({issue++, sevenTimes(9)});
+        ::addDraws(folder.databasePath(), kQxc, draws);
     }
 
     TempProgramFolder folder;
@@ -77,7 +80,9 @@ TEST_F(OmissionTest, ReadsOnlyTheGivenLotteryInIssueOrder) {
 
 TEST_F(OmissionTest, OtherLotteryRowsDoNotPushDrawsOutOfTheWindow) {
     addDraws(0, 99);
-    for (int i = 0; i < 200; ++i) folder.addDraw(kOther, 2020001 + i, sevenTimes(0));
+    std::vector<Draw> later;
+    for (int i = 0; i < 200; ++i) later.push_back({2020001 + i, sevenTimes(0)});
+    ::addDraws(folder.databasePath(), kOther, later);
     folder.addDraw(kQxc, 2009001, sevenTimes(0));  // the oldest of this lottery's 100
     const PositionOmission omission = Funyilou(db, kQxc);
     EXPECT_EQ(cell(omission, 1, 0), 99);

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "platform/ProgramFolder.h"
+#include "support/QtPrinters.h"
+
+TEST(ProgramFolder, NamesTheFilesBesideTheProgram) {
+    const ProgramFolder folder(QStringLiteral("/home/u/my $programs 100%/七星彩"));
+    EXPECT_EQ(folder.path(), QStringLiteral("/home/u/my $programs 100%/七星彩"));
+    EXPECT_EQ(folder.databasePath(), QStringLiteral("/home/u/my $programs 100%/七星彩/mstdgkcj.dll"));
+    EXPECT_EQ(folder.settingsPath(), QStringLiteral("/home/u/my $programs 100%/七星彩/tavrex.ini"));
+    EXPECT_EQ(folder.helpPath(), QStringLiteral("/home/u/my $programs 100%/七星彩/help.chm"));
+    EXPECT_EQ(folder.executablePath(), QStringLiteral("/home/u/my $programs 100%/七星彩/tavrex"));
+    EXPECT_EQ(folder.file(QStringLiteral("print/七星彩投注单.txt")),
+              QStringLiteral("/home/u/my $programs 100%/七星彩/print/七星彩投注单.txt"));
+    EXPECT_EQ(folder.ownFiles(), (QStringList{folder.databasePath(), folder.settingsPath(), folder.helpPath(),
+                                              folder.executablePath()}));
+
+    const ProgramFolder trailing(QStringLiteral("/opt/tavrex/"), QStringLiteral("tavrex-1.0"));
+    EXPECT_EQ(trailing.databasePath(), QStringLiteral("/opt/tavrex/mstdgkcj.dll"));
+    EXPECT_EQ(trailing.executablePath(), QStringLiteral("/opt/tavrex/tavrex-1.0"));
+}
+
+// The program's own folder is where its executable lies, under the name it was started as.
+TEST(ProgramFolder, OfTheApplicationIsTheExecutablesFolder) {
+    const ProgramFolder folder = ProgramFolder::ofApplication();
+    EXPECT_EQ(folder.path(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(folder.executablePath(), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(folder.executablePath().endsWith(QStringLiteral("/platform_tests")));
+    EXPECT_TRUE(folder.ownFiles().contains(QCoreApplication::applicationFilePath()));
+}
