@@ -254,29 +254,44 @@ QString startedAt(const QString& folder) {
     return QString::fromUtf8(contentsOf(QDir(folder).filePath(u"started"_s))).trimmed();
 }
 
+struct MenuEntryFolder {
+    const char* label;
+    QString name;
+};
+
+void PrintTo(const MenuEntryFolder& folder, std::ostream* out) {
+    *out << folder.label;
+}
+
+class MenuEntryTest : public ProgramInstallTest, public ::testing::WithParamInterface<MenuEntryFolder> {};
+
 }  // namespace
 
 // The menu entry starts the program through GLib's launcher (gio launch), also from a folder whose name
 // holds "%", a tab or a CR, and in that folder.
-TEST_F(ProgramInstallTest, MenuEntryStartsTheProgramWhateverTheFolderIsCalled) {
+TEST_P(MenuEntryTest, StartsTheProgramWhateverTheFolderIsCalled) {
     QProcess gio;
     gio.start(u"gio"_s, {u"version"_s});
     if (!gio.waitForFinished() || gio.exitCode() != 0)
         GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
     write(build(u"program/tavrex"_s), "#!/bin/sh\necho \"$0\" > started\n");
-    for (const QString& name : {u"plain"_s, u"100% sure"_s, u"%%d %u"_s, u"tab\there"_s, u"cr\rhere"_s,
-                                u"all\t%\r$`\"\\ of them"_s}) {
-        SCOPED_TRACE(name.toStdString());
-        programDir = QDir(root.path()).filePath(name + u"/tavrex"_s);
-        const auto [exitCode, output] = install();
-        ASSERT_EQ(exitCode, 0) << output.toStdString();
-        QProcess launcher;
-        launcher.setProcessChannelMode(QProcess::MergedChannels);
-        launcher.start(u"gio"_s,
-                       {u"launch"_s, QDir(root.path()).filePath(u"data/applications/tavrex.desktop"_s)});
-        ASSERT_TRUE(launcher.waitForFinished(30000));
-        EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
-        for (int i = 0; i < 200 && startedAt(programDir).isEmpty(); ++i) QThread::msleep(50);
-        EXPECT_EQ(startedAt(programDir), program(u"tavrex"_s));
-    }
+    programDir = QDir(root.path()).filePath(GetParam().name + u"/tavrex"_s);
+    const auto [exitCode, output] = install();
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(u"gio"_s,
+                   {u"launch"_s, QDir(root.path()).filePath(u"data/applications/tavrex.desktop"_s)});
+    ASSERT_TRUE(launcher.waitForFinished(30000));
+    EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
+    for (int i = 0; i < 200 && startedAt(programDir).isEmpty(); ++i) QThread::msleep(50);
+    EXPECT_EQ(startedAt(programDir), program(u"tavrex"_s));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MenuEntryTest,
+    ::testing::Values(MenuEntryFolder{"plain", u"plain"_s}, MenuEntryFolder{"percent", u"100% sure"_s},
+                      MenuEntryFolder{"field_codes", u"%%d %u"_s}, MenuEntryFolder{"tab", u"tab\there"_s},
+                      MenuEntryFolder{"cr", u"cr\rhere"_s},
+                      MenuEntryFolder{"all_of_them", u"all\t%\r$`\"\\ of them"_s}),
+    [](const ::testing::TestParamInfo<MenuEntryFolder>& info) { return info.param.label; });
