@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr qsizetype kIssueLength = 7;
 constexpr int kShortestWinningRun = 2;
 
 // The issue typed to look up a drawn number, read as every typed number is and rounded to a whole one.
@@ -97,7 +96,7 @@ std::vector<PrizeWin> gradeSlip(const LoadedSlip& slip, const QString& drawnNumb
 std::optional<QString> issueProblem(const QString& issue) {
     if (issue.isEmpty()) return QStringLiteral("期号不能为空！");
     if (!issueNumber(issue)) return QStringLiteral("请输入正确的期号！");
-    if (issue.size() != kIssueLength) return QStringLiteral("请输入7位数的期号！");
+    if (issue.size() != IssueLength) return QStringLiteral("请输入7位数的期号！");
     return std::nullopt;
 }
 

@@ -160,8 +160,7 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         owner_, QStringLiteral("另存为"), QStringLiteral("TXT格式文件(*.txt)"), QStringLiteral("txt"));
     if (!chosen || chosen->isEmpty()) {
         if (!dated.place()) return fail();
-        hourglass.reset();
-        return false;
+        return false;  // cancelled: the dated slip alone
     }
     hourglass.emplace();
 

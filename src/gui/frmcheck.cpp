@@ -16,6 +16,7 @@
 #include "betting/LoadedSlip.h"
 #include "betting/PrizeCheck.h"
 #include "betting/SavedSlips.h"
+#include "indicators/BetLength.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
 #include "records/DrawDatabase.h"
@@ -110,12 +111,12 @@ frmcheck::frmcheck(ProgramFolder folder, int typeId, Dialogs& dialogs, QWidget* 
     ListView2 = placed(reportView(this, slip_), 2880, 1560, 2415, 4695);
     Label1 = placed(caption(QStringLiteral("开奖期号"), this), 5760, 360, 735, 255);
     Text1 = placed(new QLineEdit(this), 6600, 240, 1335, 375);
-    Text1->setMaxLength(7);
+    Text1->setMaxLength(IssueLength);
     TypedTextValidator::guard(Text1);
     Label2 = placed(caption(QStringLiteral("开奖号码"), this), 5760, 960, 735, 375);
     // Seven characters typed; a drawn number found by its issue is written whole, never cut to seven.
     Text2 = placed(new QLineEdit(this), 6600, 840, 1335, 375);
-    Text2->setMaxLength(7);
+    Text2->setMaxLength(BetLength);
     TypedTextValidator::guard(Text2);
     Command1 = placed(new QPushButton(QStringLiteral("中奖查询"), this), 6120, 1560, 1695, 495);
     Label3 = placed(caption(QStringLiteral("中奖结果"), this), 6600, 2400, 735, 255);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kIssueDigits = 7;
-
 // Only ASCII digits count: a sign, a decimal point, an exponent, a blank or a full-width digit would
 // pass a general number test and end up in the draw table.
 bool isDigitText(const QString& text) {
@@ -37,7 +35,7 @@ DrawEntry::DrawEntry(QString databasePath, const Clock& clock)
     : database_(std::move(databasePath)), clock_(clock) {}
 
 QString DrawEntry::checkIssue(const QString& issueText) {
-    return checkNumberField(issueText, kIssueDigits, QStringLiteral("期号不能为空！"),
+    return checkNumberField(issueText, IssueLength, QStringLiteral("期号不能为空！"),
                             QStringLiteral("请输入正确的期号！"), QStringLiteral("请输入7位数的期号！"));
 }
 

@@ -13,16 +13,14 @@ TEST(FilterRunDifferentialTest, TenMillionUnsortedAndRepeatedCandidatesMatch) {
     };
     for (const auto& texts : cases) {
         const bool filtered = texts[0] != cases.front()[0];
-        {
-            FilterRunInput input = inputFor(texts, noConditions());
-            // Two of the drawn numbers pass the digit sum.
-            if (filtered)
-                filterSome(input, QStringLiteral("25"),
-                           {u"9999999", u"5397776", u"0000000", u"5397770", u"1234567"});
-            SCOPED_TRACE(QString::fromUtf16(texts[0]).toStdString() + (filtered ? " filtered" : ""));
-            expectSameRun(runFilter(input), runFilterBetByBet(input));
-            if (HasFatalFailure()) return;
-        }
+        FilterRunInput input = inputFor(texts, noConditions());
+        // Two of the drawn numbers pass the digit sum.
+        if (filtered)
+            filterSome(input, QStringLiteral("25"),
+                       {u"9999999", u"5397776", u"0000000", u"5397770", u"1234567"});
+        SCOPED_TRACE(QString::fromUtf16(texts[0]).toStdString() + (filtered ? " filtered" : ""));
+        expectSameRun(runFilter(input), runFilterBetByBet(input));
+        if (HasFatalFailure()) return;
     }
 }
 
