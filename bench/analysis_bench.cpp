@@ -10,14 +10,14 @@
 
 #include "analysis/AnalysisTable.h"
 #include "analysis/DrawRange.h"
-#include "gui/Frm2Dpic.h"
 #include "analysis/OmissionGrid.h"
 #include "analysis/RefChart.h"
+#include "fixtures/Fixtures.h"
+#include "gui/ApplicationStyle.h"
+#include "gui/Frm2Dpic.h"
 #include "gui/frmpic1.h"
 #include "gui/frmpic2.h"
 #include "gui/frmpic3.h"
-#include "fixtures/Fixtures.h"
-#include "gui/ApplicationStyle.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ QStringList patternRow(const Draw& draw, const QString* previous) {
 
 QStringList parityRow(const Draw& draw) {
     const Str number = asStr(draw.number);
-    return {QString::number(draw.issue), shownNumber(draw.number),       valueText(FunAdd1a(number)),
+    return {QString::number(draw.issue), shownNumber(draw.number),    valueText(FunAdd1a(number)),
             valueText(FunAdd1b(number)), valueText(FunNum6(number)),  valueText(FunNum15(number)),
             valueText(FunNum16(number)), valueText(FunNum19(number)), valueText(FunNum20(number)),
             valueText(FunAdd8(number)),  valueText(FunNum21(number))};

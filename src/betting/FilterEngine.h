@@ -166,8 +166,8 @@ struct Combo {
 
 struct Block {
     bool usable = false;
-    int depth = BetLength;   // the depth of the nodes it is tested against
-    int size = 0;            // positions in the block
+    int depth = BetLength;  // the depth of the nodes it is tested against
+    int size = 0;           // positions in the block
     std::vector<Combo> combos;
     Mask all;
     bool inSymbolOrder = false;            // enumeration order is combination order

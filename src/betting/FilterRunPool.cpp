@@ -163,9 +163,9 @@ void FilterRunPool::placeShares(std::uint64_t rows) noexcept {
             stretches_.begin());
     };
     for (unsigned w = 0; w < threads_; ++w)
-        shares_[w].range.store(packShare(firstAtOrAfter(rows * w / threads_),
-                                         firstAtOrAfter(rows * (w + 1) / threads_)),
-                               std::memory_order_relaxed);
+        shares_[w].range.store(
+            packShare(firstAtOrAfter(rows * w / threads_), firstAtOrAfter(rows * (w + 1) / threads_)),
+            std::memory_order_relaxed);
 }
 
 // A thread writes its own share from the front; once it is done it takes stretches from the back of the

@@ -79,7 +79,7 @@ private:
 
     std::vector<TaskPart> parts_;
     std::vector<WorkerOutput> outputs_;
-    std::vector<Share> shares_;  // per thread
+    std::vector<Share> shares_;                  // per thread
     std::vector<std::uint64_t> representative_;  // per task: the first task of equal code
     std::vector<std::uint64_t> taskOrder_;       // tasks by code, then by task
     std::vector<std::uint32_t> taskCodes_;

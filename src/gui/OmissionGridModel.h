@@ -2,8 +2,8 @@
 
 #include <QAbstractTableModel>
 
-#include "analysis/AnalysisTable.h"
 #include "BallIcons.h"
+#include "analysis/AnalysisTable.h"
 #include "analysis/OmissionGrid.h"
 
 // The digit-distribution grid for a list view: a hidden issue column, 期号, 结果, 遗漏总值 and the 70 cells

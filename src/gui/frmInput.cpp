@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "records/OnlineUpdate.h"
-#include "platform/Dialogs.h"
 #include "ScreenCentre.h"
 #include "Twips.h"
 #include "TypedTextValidator.h"
+#include "platform/Dialogs.h"
 #include "platform/WaitCursor.h"
+#include "records/OnlineUpdate.h"
 
 namespace {
 

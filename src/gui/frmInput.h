@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "records/DrawEntry.h"
 #include "platform/ProgramFolder.h"
+#include "records/DrawEntry.h"
 
 class Clock;
 class Dialogs;

@@ -7,8 +7,8 @@
 #include <QTextEdit>
 #include <cmath>
 
-#include "betting/QuickStartText.h"
 #include "Twips.h"
+#include "betting/QuickStartText.h"
 
 frmlearn::frmlearn(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -9,7 +9,9 @@ class IndicatorValue {
 public:
     IndicatorValue() = default;  // empty
     static IndicatorValue number(int n) { return IndicatorValue(Value(std::in_place_index<1>, n)); }
-    static IndicatorValue text(std::u16string t) { return IndicatorValue(Value(std::in_place_index<2>, std::move(t))); }
+    static IndicatorValue text(std::u16string t) {
+        return IndicatorValue(Value(std::in_place_index<2>, std::move(t)));
+    }
 
     bool isEmpty() const { return value_.index() == 0; }
     bool isNumber() const { return value_.index() == 1; }

@@ -43,7 +43,9 @@ std::u16string fromUtf8(const char* bytes, qsizetype size) {
     return QString::fromUtf8(bytes, size).toStdU16String();
 }
 
-QVariant dateValue(const QDateTime& moment) { return moment.toString(kDateFormat); }
+QVariant dateValue(const QDateTime& moment) {
+    return moment.toString(kDateFormat);
+}
 
 // The column names and values that a save sets, in a fixed order.
 struct ColumnValues {
@@ -166,7 +168,8 @@ std::vector<std::u16string> DrawDatabase::ListNumbersInRange(int typeId, qint64 
 }
 
 std::vector<Draw> DrawDatabase::ListDraws(int typeId) const {
-    return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
+    return selectDraws(filePath_,
+                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? ORDER BY k_no"),
                        {typeId});
 }
 
@@ -214,7 +217,8 @@ std::vector<Draw> DrawDatabase::ListOldestDraws(int typeId, int count) const {
 }
 
 std::vector<Draw> DrawDatabase::FindDraw(int typeId, qint64 issue) const {
-    return selectDraws(filePath_, QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no = ?"),
+    return selectDraws(filePath_,
+                       QStringLiteral("SELECT k_no, k_haoma FROM lishi WHERE typeid = ? AND k_no = ?"),
                        {typeId, issue});
 }
 

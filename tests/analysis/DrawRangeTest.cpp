@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/DrawFixture.h"
 #include "analysis/DrawRange.h"
+#include "support/DrawFixture.h"
 #include "support/TempProgramFolder.h"
 
 namespace {

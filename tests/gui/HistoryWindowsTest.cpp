@@ -11,11 +11,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "support/DrawFixture.h"
 #include "gui/Frm2Dpic.h"
 #include "gui/frmpic1.h"
 #include "gui/frmpic2.h"
 #include "gui/frmpic3.h"
+#include "support/DrawFixture.h"
 #include "support/TempProgramFolder.h"
 
 namespace {

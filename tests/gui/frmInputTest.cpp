@@ -8,8 +8,8 @@
 #include <limits>
 #include <memory>
 
-#include "records/DrawEntry.h"
 #include "gui/frmInput.h"
+#include "records/DrawEntry.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"

@@ -10,12 +10,12 @@
 #include <limits>
 #include <memory>
 
-#include "support/QtPrinters.h"
 #include "StandInServer.h"
+#include "gui/frmInput.h"
 #include "platform/Dialogs.h"
 #include "records/DrawDatabase.h"
-#include "gui/frmInput.h"
 #include "support/FixedClock.h"
+#include "support/QtPrinters.h"
 #include "support/TempProgramFolder.h"
 
 namespace {

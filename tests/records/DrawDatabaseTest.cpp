@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QFile>
+#include <algorithm>
 
 #include "records/DrawDatabase.h"
 #include "support/TempProgramFolder.h"

@@ -23,7 +23,9 @@ struct ConnectionStringCase {
     QString expected;
 };
 
-void PrintTo(const ConnectionStringCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConnectionStringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string nameOf(const ::testing::TestParamInfo<ConnectionStringCase>& info) {
     std::string name = info.param.name;
@@ -60,23 +62,31 @@ TEST_P(ConnectionStringTest, NoValueCanAddAKeyword) {
 INSTANTIATE_TEST_SUITE_P(
     Values, ConnectionStringTest,
     ::testing::Values(
-        ConnectionStringCase{"plain", {"db.example.com,1433", "lotdb", "lot", "secret"},
+        ConnectionStringCase{
+            "plain",
+            {"db.example.com,1433", "lotdb", "lot", "secret"},
             "driver={SQL SERVER};server=db.example.com,1433;database=lotdb;uid=lot;pwd={secret};"
             "TDS_Version=7.4;"},
-        ConnectionStringCase{"braced values", {"h;database=master", "lot;db", "a{b", "p{w;uid=sa"},
+        ConnectionStringCase{
+            "braced values",
+            {"h;database=master", "lot;db", "a{b", "p{w;uid=sa"},
             "driver={SQL SERVER};server={h;database=master,1433};database={lot;db};uid={a{b};"
             "pwd={p{w;uid=sa};TDS_Version=7.4;"},
-        ConnectionStringCase{"blanks and a brace", {" host ,1433", "{db", "lot ", ""},
+        ConnectionStringCase{"blanks and a brace",
+                             {" host ,1433", "{db", "lot ", ""},
                              "driver={SQL SERVER};server={ host ,1433};database={{db};uid={lot };pwd={};"
                              "TDS_Version=7.4;"},
-        ConnectionStringCase{"empty settings", {"", "", "", "+ %41"},
+        ConnectionStringCase{"empty settings",
+                             {"", "", "", "+ %41"},
                              "driver={SQL SERVER};server=;database=;uid=;pwd={+ %41};TDS_Version=7.4;"},
         // Without a port FreeTDS connects nowhere: SQL Server's default port is added, except to a named
         // instance, whose port FreeTDS asks the server's browser for.
-        ConnectionStringCase{"host without a port", {"db.example.com", "lotdb", "lot", "secret"},
+        ConnectionStringCase{"host without a port",
+                             {"db.example.com", "lotdb", "lot", "secret"},
                              "driver={SQL SERVER};server=db.example.com,1433;database=lotdb;uid=lot;"
                              "pwd={secret};TDS_Version=7.4;"},
-        ConnectionStringCase{"named instance", {"192.0.2.10\\SQLEXPRESS", "lotdb", "lot", "secret"},
+        ConnectionStringCase{"named instance",
+                             {"192.0.2.10\\SQLEXPRESS", "lotdb", "lot", "secret"},
                              "driver={SQL SERVER};server=192.0.2.10\\SQLEXPRESS;database=lotdb;uid=lot;"
                              "pwd={secret};TDS_Version=7.4;"}),
     nameOf);
