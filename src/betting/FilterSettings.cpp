@@ -48,22 +48,6 @@ const FilterRowInfo& filterRowInfo(FilterRow row) {
     return kRows[static_cast<std::size_t>(n - 1)];
 }
 
-const std::array<FilterRow, 12>& mainWindowRows() {
-    static const std::array<FilterRow, 12> rows = {
-        R::OddCount,      R::SmallCount,        R::PrimeCount,         R::DigitSum,      R::NewCount,
-        R::IsolatedCount, R::LeftDiagonalCount, R::RightDiagonalCount, R::DiagonalCount, R::ConsecutiveCount,
-        R::Span,          R::OmissionTotal};
-    return rows;
-}
-
-QStringList offeredValues(FilterRow row) {
-    const FilterRowInfo& info = filterRowInfo(row);
-    QStringList values;
-    if (info.offeredFirst < 0) return values;
-    for (int v = info.offeredFirst; v <= info.offeredLast; ++v) values << QString::number(v);
-    return values;
-}
-
 FilterSettings::FilterSettings() {
     for (const FilterRowInfo& info : kRows) {
         FilterCondition& c = (*this)[info.row];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <array>
 
 // The condition rows of the filter run, in run order. The value is the row's number in that order.
@@ -74,13 +73,6 @@ const FilterRowInfo& filterRowInfo(FilterRow row);
 inline int filterRowNumber(FilterRow row) {
     return static_cast<int>(row);
 }
-
-// The rows the main window's condition frame shows, top to bottom.
-const std::array<FilterRow, 12>& mainWindowRows();
-
-// The decimal texts a row's bound lists offer, ascending. Empty for rows 1, 2 and 21 (the issue lists of
-// row 21 hold the current lottery's issues, read by the window).
-QStringList offeredValues(FilterRow row);
 
 inline const QString& oddParityCaption() {
     static const QString text = QStringLiteral("奇数");

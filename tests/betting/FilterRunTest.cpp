@@ -234,10 +234,12 @@ TEST(FilterRunTest, TheResultPreparedWhileTheDrawsAreReadHoldsJustTheKeptBets) {
     // Four million bets. The sample is fixed: it promises more bets than the digit sums 21 to 27 keep and
     // fewer than the bets with two new digits (found by trying).
     const std::vector<std::tuple<FilterRow, QString, QString, unsigned>> bounds{
-        {FilterRow::DigitSum, {}, {}, 2}, {FilterRow::DigitSum, "21", "27", 3}, {FilterRow::NewCount, "2", "2", 2}};
+        {FilterRow::DigitSum, {}, {}, 2},
+        {FilterRow::DigitSum, "21", "27", 3},
+        {FilterRow::NewCount, "2", "2", 2}};
     for (const auto& [boundRow, lowest, highest, threads] : bounds) {
-        SCOPED_TRACE(testing::Message() << filterRowNumber(boundRow) << " from " << lowest.toStdString() << ", "
-                                        << threads << " threads");
+        SCOPED_TRACE(testing::Message() << filterRowNumber(boundRow) << " from " << lowest.toStdString()
+                                        << ", " << threads << " threads");
         FilterRunInput without = inputFor({u"0123456789", u"0123456789", u"0123456789", u"0123456789",
                                            u"0123456789", u"0123456789", u"4567"},
                                           noConditions());
@@ -416,11 +418,10 @@ TEST(FilterSettingsTest, DefaultsOfAFreshStart) {
     EXPECT_EQ(s[FilterRow::DrawnNumberExclusion], (FilterCondition{false, "", ""}));
     EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).caption, std::u16string_view(u"≤遗漏总值≤"));
     EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).referenceIndex, 13);
-    EXPECT_EQ(offeredValues(FilterRow::ConsecutiveCount).size(), 9);  // 0 to 8
-    EXPECT_EQ(offeredValues(FilterRow::OmissionTotal).back(), QStringLiteral("150"));
-    EXPECT_TRUE(offeredValues(FilterRow::DrawnNumberExclusion).isEmpty());
-    EXPECT_EQ(mainWindowRows().front(), FilterRow::OddCount);
-    EXPECT_EQ(mainWindowRows().back(), FilterRow::OmissionTotal);
+    EXPECT_EQ(filterRowInfo(FilterRow::ConsecutiveCount).offeredFirst, 0);
+    EXPECT_EQ(filterRowInfo(FilterRow::ConsecutiveCount).offeredLast, 8);
+    EXPECT_EQ(filterRowInfo(FilterRow::OmissionTotal).offeredLast, 150);
+    EXPECT_LT(filterRowInfo(FilterRow::DrawnNumberExclusion).offeredFirst, 0);  // its lists hold issues
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ QByteArray contentsOf(const QString& path) {
 
 }  // namespace
 
-TEST(DrawStore, DatabaseWithoutTheUniqueIndexIsWrittenAsThePartSays) {
+TEST(DrawStore, WithoutTheUniqueIndexASaveEditsTheFirstRowOfItsPairAndAddsNone) {
     const QDateTime moment(QDate(2020, 3, 5), QTime(8, 30, 0));
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
