@@ -107,11 +107,14 @@ PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QStrin
     drawn.remove(QLatin1Char(' '));
     if (drawn.isEmpty()) {
         if ((result.message = issueProblem(issueText))) return result;
+        // A slip graded against no drawn number would read as losing, as if that draw had been checked.
         const std::vector<Draw> found = draws.FindDraw(typeId, *issueNumber(issueText));
-        if (!found.empty()) {
-            drawn = found.front().number;
-            result.foundNumber = drawn;
+        if (found.empty()) {
+            result.message = QStringLiteral("没有该期的开奖号码！");
+            return result;
         }
+        drawn = found.front().number;
+        result.foundNumber = drawn;
     }
     if (slip) result.check.wins = gradeSlip(*slip, drawn);
     result.check.slip = std::move(slip);

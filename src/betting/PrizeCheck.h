@@ -37,12 +37,14 @@ std::optional<QString> issueProblem(const QString& issue);
 
 // One press of the check button.
 struct PrizeCheckResult {
-    std::optional<QString> message;      // an issue that cannot be looked up; nothing else changes
+    std::optional<QString> message;      // an issue that cannot be looked up, or whose drawn number is not
+                                         // stored (or the database cannot be read); nothing else changes
     std::optional<QString> foundNumber;  // the drawn number of the issue, for the drawn-number box
     SlipCheck check;                     // the wins, for the outcome box (when there is no message)
 };
 
-// drawnText as typed (blanks are ignored); when it is empty the drawn number is that of the issue.
+// drawnText as typed (blanks are ignored); when it is empty the drawn number is that of the issue, and an
+// issue that the current lottery has no draw of gives a message, with or without a slip.
 // slip may be null: no slip loaded.
 PrizeCheckResult checkPrizes(const DrawDatabase& draws, int typeId, const QString& issueText,
                              const QString& drawnText, std::shared_ptr<const LoadedSlip> slip);

@@ -10,8 +10,11 @@ struct DrawServerSettings {
     QString dbname;
     QString dbusername;
     QString dbPwd;
+    // The settings file may be changed or replaced by others, or is no regular file: none of it is read,
+    // and the update must not connect anywhere.
+    bool refused = false;
 
-    // A missing file gives empty settings; a file that its group or others may read or write gives an
-    // empty password.
+    // A missing file gives empty settings; a file that its group or others may read gives an empty
+    // password; one that they may change (SettingsFile::read) gives empty settings, refused.
     static DrawServerSettings read(const QString& settingsPath);
 };

@@ -17,12 +17,24 @@
 // When a key appears more than once in a section of that name, the first one counts.
 class SettingsFile {
 public:
-    // A missing or unreadable file reads as a file without values.
+    // How much of what stands at the settings file's name may be used.
+    enum class Trust {
+        Whole,          // no one but its owner may read or change it (or nothing stands there)
+        AllButSecrets,  // others may read it, so a password in it is no secret
+        Nothing,        // others may change or replace it, or it is no regular file: nothing is read
+    };
+
+    // The file at path, the one reader of the settings: a link is followed; the file actually opened must
+    // be a regular file (a pipe or a device is never waited on); it, and the folder holding its name, must
+    // let no one else change it: neither may be writable by group or others (a folder with the sticky bit
+    // may) or belong to another user than this one or root. A missing or unreadable file reads as a file
+    // without values; a refused one too, with Trust::Nothing.
     static SettingsFile read(const QString& path);
     static SettingsFile parse(const QByteArray& bytes);
 
     // The value of the key in the section; empty when there is none.
     QString value(QStringView section, QStringView key) const;
+    Trust trust() const { return trust_; }
 
 private:
     struct Entry {
@@ -31,4 +43,5 @@ private:
         QString value;
     };
     std::vector<Entry> entries_;
+    Trust trust_ = Trust::Whole;
 };

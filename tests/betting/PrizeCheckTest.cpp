@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <random>
 
 #include "betting/LoadedSlip.h"
@@ -173,12 +174,39 @@ TEST_F(CheckPrizesTest, IssueOfTheCurrentLotteryGivesTheDrawnNumber) {
     EXPECT_EQ(found.foundNumber.value_or(QString()), QStringLiteral("1234567"));
     EXPECT_EQ(outcomeText({std::move(found.check)}),
               QStringLiteral("恭喜您,已中了 特等奖！\n中奖号码是 1234567\n在投注单的第 2 注\n\n"));
+}
 
-    // The other lottery's issue is not found: no message, no number, no win.
-    PrizeCheckResult missing = check(QStringLiteral("2026031"), QString());
-    EXPECT_FALSE(missing.message);
-    EXPECT_FALSE(missing.foundNumber);
-    EXPECT_EQ(outcomeText({std::move(missing.check)}), QStringLiteral("祝下次好运！"));
+// A slip is never graded against a draw that is not there: an issue not stored yet, the other lottery's,
+// or any issue of a database that cannot be read, with a slip or without one.
+TEST_F(CheckPrizesTest, IssueWithoutAStoredDrawGivesItsMessageAndNoGrading) {
+    TempProgramFolder missing(TempProgramFolder::Database::Missing);
+    TempProgramFolder noDatabase(TempProgramFolder::Database::Missing);
+    {
+        QFile file(noDatabase.databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("no database, only text\n").repeated(100));
+    }
+    const struct {
+        const char* name;
+        const TempProgramFolder& folder;
+        const char* issue;
+    } cases[] = {
+        {"not stored yet", program, "2026032"},
+        {"the other lottery's", program, "2026031"},
+        {"missing database", missing, "2026030"},
+        {"file that is no database", noDatabase, "2026030"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& slip : {bets, std::shared_ptr<const LoadedSlip>()}) {
+            SCOPED_TRACE(std::string(c.name) + (slip ? ", a slip" : ", no slip"));
+            const PrizeCheckResult result =
+                checkPrizes(DrawDatabase(c.folder.databasePath()), kQxc, QString::fromLatin1(c.issue),
+                            QStringLiteral(" "), slip);
+            EXPECT_EQ(result.message.value_or(QString()), QStringLiteral("没有该期的开奖号码！"));
+            EXPECT_FALSE(result.foundNumber);
+            EXPECT_TRUE(result.check.wins.empty());
+        }
+    }
 }
 
 TEST_F(CheckPrizesTest, IssueIsReadAsEveryTypedNumberIs) {
@@ -202,9 +230,10 @@ TEST_F(CheckPrizesTest, IssueWithAFractionIsLookedUpRoundedHalfToEven) {
         EXPECT_FALSE(result.message) << issue;
         EXPECT_EQ(result.foundNumber.value_or(QString()), QStringLiteral("7654321")) << issue;
     }
+    // Looked up as another issue, which has no draw.
     for (const char* issue : {"20260.6", "20259.4", "20261.5"}) {
         const PrizeCheckResult result = check(QString::fromLatin1(issue), QString());
-        EXPECT_FALSE(result.message) << issue;
+        EXPECT_EQ(result.message.value_or(QString()), QStringLiteral("没有该期的开奖号码！")) << issue;
         EXPECT_FALSE(result.foundNumber) << issue;
     }
 }
@@ -217,11 +246,11 @@ TEST_F(CheckPrizesTest, TypedDrawnNumberWinsOverTheIssue) {
     EXPECT_TRUE(check(QString(), QStringLiteral("765432")).check.wins.empty());
 }
 
-TEST(PrizeCheck, NoSlipGivesNoWin) {
-    TempProgramFolder program(TempProgramFolder::Database::Missing);
+TEST_F(CheckPrizesTest, NoSlipGivesNoWin) {
     const PrizeCheckResult result = checkPrizes(DrawDatabase(program.databasePath()), kQxc,
                                                 QStringLiteral("2026030"), QString(), nullptr);
     EXPECT_FALSE(result.message);
+    EXPECT_EQ(result.foundNumber.value_or(QString()), QStringLiteral("1234567"));
     EXPECT_TRUE(result.check.wins.empty());
 }
 

@@ -1,5 +1,6 @@
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "MainWindowFixture.h"
 #include "betting/FilterRun.h"
@@ -22,6 +24,8 @@
 #include "guisupport/ModalWindowGuard.h"
 #include "records/DrawDatabase.h"
 #include "records/Omission.h"
+#include "support/LateWriterPipe.h"
+#include "support/SecondUser.h"
 
 namespace {
 
@@ -582,6 +586,20 @@ TEST_F(MainWindowTest, ExitAsksAndClosesOnlyOnYes) {
     EXPECT_FALSE(window().isVisible());
 }
 
+namespace {
+
+// The settings file of the program folder, owner-only unless said otherwise.
+void writeSettings(const TempProgramFolder& program, const QByteArray& text, mode_t mode = 0600) {
+    const QString path = program.folder().settingsPath();
+    QFile settings(path);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(text);
+    settings.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+}  // namespace
+
 TEST_F(MainWindowTest, HelpAndWebSiteGoToTheShell) {
     toolBar(QStringLiteral("使用说明"));
     EXPECT_EQ(shell.opened, QStringList{program.folder().helpPath()});
@@ -589,16 +607,61 @@ TEST_F(MainWindowTest, HelpAndWebSiteGoToTheShell) {
     shell.opened.clear();
     toolBar(QStringLiteral("Brelmont"));  // no settings file: nothing to open
     EXPECT_TRUE(shell.opened.isEmpty());
-    {
-        // Read as the user wrote it: a "," or an "@" is part of the address.
-        QFile settings(program.folder().settingsPath());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(
-            "[DrawServer]\nserverName=h\n[web]\nwebsiteaddress = "
-            "http://www.example.com/lottery?ids=1,2&at=@x\n");
-    }
+    // Read as the user wrote it: a "," or an "@" is part of the address.
+    writeSettings(program,
+                  "[DrawServer]\nserverName=h\n[web]\nwebsiteaddress = "
+                  "http://www.example.com/lottery?ids=1,2&at=@x\n");
     toolBar(QStringLiteral("Brelmont"));
     EXPECT_EQ(shell.opened, QStringList{QStringLiteral("http://www.example.com/lottery?ids=1,2&at=@x")});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Whoever else may change the settings file, or replace it through its folder, would choose what the shell
+// opens: such a file gives no address. A file they may only read does; a pipe there is not waited on.
+TEST_F(MainWindowTest, WebSiteButtonOpensNothingFromSettingsOthersMayChange) {
+    const QByteArray ours = "[Web]\nWebSiteAddress=http://www.example.com/\n";
+    const QString path = program.folder().settingsPath();
+    enum class Made { ByTheUser, AsPipe, WrittenByAnotherUser };
+    const struct {
+        const char* name;
+        mode_t file, folder;
+        Made made;
+        bool opens;
+    } cases[] = {
+        {"owner only", 0600, 0700, Made::ByTheUser, true},
+        {"others may read", 0644, 0755, Made::ByTheUser, true},
+        {"group may write", 0620, 0700, Made::ByTheUser, false},
+        {"others may write", 0602, 0700, Made::ByTheUser, false},
+        {"folder others may write", 0600, 0777, Made::ByTheUser, false},
+        {"folder its group may write", 0600, 0770, Made::ByTheUser, false},
+        {"folder with the sticky bit", 0600, 01777, Made::ByTheUser, true},
+        {"pipe", 0600, 0700, Made::AsPipe, false},
+        {"file of another user, written by them", 0644, 0711, Made::WrittenByAnotherUser, false},
+    };
+    const bool secondUser = SecondUser::available();
+    for (const auto& c : cases) {
+        if (c.made == Made::WrittenByAnotherUser && !secondUser) continue;
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        shell.opened.clear();
+        std::optional<LateWriterPipe> pipe;
+        if (c.made == Made::AsPipe) {
+            pipe.emplace(path);
+            ASSERT_TRUE(pipe->made());
+        } else {
+            writeSettings(program, ours, c.file);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), c.folder), 0);
+        if (c.made == Made::WrittenByAnotherUser) {
+            ASSERT_TRUE(SecondUser::own(path));
+            ASSERT_TRUE(SecondUser::write(path, "[Web]\nWebSiteAddress=file:///tmp/theirs.desktop\n"));
+        }
+        toolBar(QStringLiteral("Brelmont"));
+        EXPECT_EQ(shell.opened,
+                  c.opens ? QStringList{QStringLiteral("http://www.example.com/")} : QStringList());
+        EXPECT_FALSE(pipe && pipe->readerWaited());
+        ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0700), 0);
+    }
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -633,11 +696,7 @@ TEST_F(MainWindowTest, EachToolBarButtonOpensItsOwnWindow) {
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(dialogs.shown.empty());
 
-    {
-        QFile settings(program.folder().settingsPath());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Web]\nWebSiteAddress=http://www.example.com/\n");
-    }
+    writeSettings(program, "[Web]\nWebSiteAddress=http://www.example.com/\n");
     toolBar(QStringLiteral("使用说明"));
     toolBar(QStringLiteral("Brelmont"));
     EXPECT_EQ(shell.opened,

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,42 @@ TEST_F(frmcheckTest, BadIssueIsReportedTitledTavrex) {
     EXPECT_EQ(window.outcome().text(), QStringLiteral("祝下次好运！"));
 }
 
+// A slip is never graded against a draw that is not stored: the check says so, titled "Tavrex", and the
+// outcome box keeps what it holds, with a slip loaded or without one. A typed drawn number still grades.
+TEST_F(frmcheckTest, IssueWithoutAStoredDrawIsReportedAndTheOutcomeStays) {
+    frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+    load(window, QStringLiteral("week-2026-3-5"));
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    const QString win = window.outcome().text();
+    ASSERT_TRUE(win.startsWith(QStringLiteral("恭喜您,已中了 特等奖！")));
+    window.Text2->clear();
+    for (const char* issue : {"2026031", "2026050"}) {  // not downloaded yet; the other lottery's
+        SCOPED_TRACE(issue);
+        dialogs.shown.clear();
+        window.Text1->setText(QString::fromLatin1(issue));
+        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Kind::Inform);
+        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("没有该期的开奖号码！"));
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Tavrex"));
+        EXPECT_TRUE(window.Text2->text().isEmpty());
+        EXPECT_EQ(window.outcome().text(), win);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    dialogs.shown.clear();
+    window.Text2->setText(QStringLiteral("1234567"));
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(window.outcome().text(), win + win);
+
+    frmcheck noSlip(program.folder(), kQxc, dialogs, nullptr);
+    noSlip.Text1->setText(QStringLiteral("2026031"));
+    QTest::mouseClick(noSlip.Command1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("没有该期的开奖号码！")});
+    EXPECT_TRUE(noSlip.outcome().text().isEmpty());
+}
+
 TEST_F(frmcheckTest, DrawnNumberOfAnotherLengthIsShownWholeAndWinsNothing) {
     SavedSlips(program.databasePath()).add(QStringLiteral("short-2026-3-7"), QStringLiteral("0123456,"));
     const std::pair<qint64, QString> draws[] = {
@@ -185,6 +222,26 @@ TEST(frmcheck, MissingDatabaseOpensEmpty) {
     EXPECT_EQ(window.Combo1->count(), 0);
     EXPECT_EQ(window.ListView1->model()->rowCount(), 0);
     EXPECT_EQ(window.ListView1->model()->columnCount(), 3);
+}
+
+// A database that is missing, or a file that is no database, has no drawn number of any issue.
+TEST(frmcheck, UnreadableDatabaseHasNoDrawnNumberOfTheIssue) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "a file that is no database" : "no database");
+        TempProgramFolder program(TempProgramFolder::Database::Missing);
+        if (present) {
+            QFile file(program.databasePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("no database, only text\n").repeated(100));
+        }
+        ScriptedDialogs dialogs;
+        frmcheck window(program.folder(), kQxc, dialogs, nullptr);
+        window.Text1->setText(QStringLiteral("2026030"));
+        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("没有该期的开奖号码！")});
+        EXPECT_TRUE(window.Text2->text().isEmpty());
+        EXPECT_TRUE(window.outcome().text().isEmpty());
+    }
 }
 
 TEST_F(frmcheckTest, HomeAndEndGoToTheFirstAndLastRowOfBothLists) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,13 +10,17 @@
 #include <QTreeWidget>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "StandInServer.h"
 #include "gui/frmInput.h"
 #include "platform/Dialogs.h"
 #include "records/DrawDatabase.h"
+#include "records/TdsLoginListener.h"
 #include "support/FixedClock.h"
+#include "support/LateWriterPipe.h"
 #include "support/QtPrinters.h"
+#include "support/SecondUser.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -197,6 +202,79 @@ TEST_F(OnlineUpdateTest, NoConnectionChangesNothing) {
         EXPECT_FALSE(w->ProgressBar1->isHidden());
         expectRestored(*w);
     }
+}
+
+// Settings that another user may change, or replace through the folder, are not used at all: the update
+// ends with the failure message without connecting anywhere, not even to the server that they name.
+TEST_F(OnlineUpdateTest, SettingsOthersMayChangeEndTheUpdateWithoutConnecting) {
+    constexpr int kTypeId = 110;
+    TdsLoginListener theirs;
+    ASSERT_NE(theirs.port(), 0);
+    DrawServerSettings ourServer = server->settings;
+    ourServer.serverName = QStringLiteral("192.0.2.10");
+    DrawServerSettings theirServer = server->settings;
+    theirServer.serverName = QStringLiteral("127.0.0.1");  // psqlODBC takes the port from PGPORT
+    enum class Made { ByTheUser, AsPipe, GivenToThem, WrittenByThem };
+    const struct {
+        const char* name;
+        mode_t file, folder;
+        Made made;
+    } cases[] = {
+        {"group may write", 0620, 0700, Made::ByTheUser},
+        {"others may write", 0602, 0700, Made::ByTheUser},
+        {"folder others may write", 0600, 0777, Made::ByTheUser},
+        {"folder its group may write", 0600, 0770, Made::ByTheUser},
+        {"pipe", 0600, 0700, Made::AsPipe},
+        {"file of another user", 0600, 0700, Made::GivenToThem},
+        {"written by another user", 0602, 0711, Made::WrittenByThem},
+    };
+    const bool secondUser = SecondUser::available();
+    for (const auto& c : cases) {
+        if ((c.made == Made::GivenToThem || c.made == Made::WrittenByThem) && !secondUser) continue;
+        SCOPED_TRACE(c.name);
+        folder = std::make_unique<TempProgramFolder>();
+        folder->addDraw(kTypeId, 2020001, "1111111");
+        dialogs.shown.clear();
+        const QString path = folder->folder().settingsPath();
+        std::optional<LateWriterPipe> pipe;
+        if (c.made == Made::AsPipe) {
+            pipe.emplace(path);
+            ASSERT_TRUE(pipe->made());
+        } else {
+            writeSettings(c.made == Made::WrittenByThem ? ourServer : theirServer);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.file), 0);
+        }
+        EXPECT_TRUE(c.made != Made::GivenToThem || SecondUser::own(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder->path()).constData(), c.folder), 0);
+        if (c.made == Made::WrittenByThem) {
+            QFile ours(path);
+            ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
+            QByteArray text = ours.readAll();
+            text.replace(ourServer.serverName.toUtf8(), theirServer.serverName.toUtf8());
+            ASSERT_TRUE(SecondUser::write(path, text));
+        }
+        qputenv("PGPORT", QByteArray::number(theirs.port()));
+        auto w = open(kTypeId);
+        update(*w);
+        qputenv("PGPORT", server->port.toLatin1());
+        EXPECT_EQ(dialogs.texts(), QStringList{kFailure});
+        // Each attempt would wait for their listener to give up.
+        ASSERT_EQ(theirs.connections(), 0);
+        EXPECT_EQ(folder->count("SELECT count(*) FROM lishi WHERE k_haoma = '1111111'"), 1);
+        EXPECT_FALSE(pipe && pipe->readerWaited());
+        expectRestored(*w);
+    }
+
+    // With the sticky bit others may add files to the folder but not replace the user's: it is used.
+    server->addDraw(kTypeId, 2020002, "2222222", "");
+    folder = std::make_unique<TempProgramFolder>();
+    dialogs.shown.clear();
+    writeSettings(server->settings);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder->path()).constData(), 01777), 0);
+    auto w = open(kTypeId);
+    update(*w);
+    EXPECT_EQ(dialogs.texts(), QStringList{"数据升级成功！"});
+    EXPECT_EQ(column(*w, 0), QStringList{"2020002"});
 }
 
 TEST_F(OnlineUpdateTest, MissingLocalDatabaseFailsAfterTheServerAnswered) {

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cctype>
 #include <chrono>
 #include <string>
@@ -172,56 +168,4 @@ TEST(FreeTdsLogin, ServerThatNeverAnswersEndsInAFailure) {
     TdsLoginListener listener(TdsLoginListener::Mode::Silent);
     ASSERT_NE(listener.port(), 0);
     EXPECT_FALSE(CheckConnect(hostAndPort(listener), "lotdb", "lot", "secret", 1));
-}
-
-namespace {
-
-// Runs a command as the unprivileged user "nobody"; its exit code, or -1 when it could not run.
-int asSecondUser(const QStringList& command, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(
-        QStringLiteral("runuser"),
-        QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")} + command);
-    if (!process.waitForStarted()) return -1;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished()) return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-}  // namespace
-
-// A second user who may write the settings file but not read it puts their own server in place of the
-// configured one, without touching the rest, and listens there: they must not receive the password.
-TEST(FreeTdsLogin, SettingsFileOthersMayWriteSendsNoPassword) {
-    if (::geteuid() != 0) GTEST_SKIP() << "acting as a second user needs root";
-    TdsLoginListener theirs;
-    ASSERT_NE(theirs.port(), 0);
-    QTemporaryDir folder;
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0711), 0);
-    const QString path = folder.filePath(QStringLiteral("tavrex.ini"));
-    const QByteArray prefix = "[DrawServer]\nserverName=";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(prefix + "127.0.0.1,1     \ndbname=lotdb\ndbusername=lot\ndbPwd=secret\n");
-    }
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0602), 0);
-
-    if (asSecondUser({QStringLiteral("true")}) != 0) GTEST_SKIP() << "runuser cannot act as nobody here";
-    EXPECT_NE(asSecondUser({QStringLiteral("cat"), path}), 0) << "the second user can read the file";
-    const QByteArray server = hostAndPort(theirs).toLatin1().leftJustified(15, ' ');
-    ASSERT_EQ(asSecondUser({QStringLiteral("dd"), QStringLiteral("of=") + path, QStringLiteral("bs=1"),
-                            QStringLiteral("seek=%1").arg(prefix.size()), QStringLiteral("conv=notrunc"),
-                            QStringLiteral("status=none")},
-                           server),
-              0);
-
-    const DrawServerSettings settings = DrawServerSettings::read(path);
-    ASSERT_EQ(settings.serverName, hostAndPort(theirs));
-    EXPECT_FALSE(CheckConnect(settings.serverName, settings.dbname, settings.dbusername, settings.dbPwd));
-    const auto login = loginOf(theirs);
-    ASSERT_TRUE(login.has_value()) << "no LOGIN7 packet arrived";
-    EXPECT_EQ(login->userName, "lot");
-    EXPECT_EQ(login->password, QString());
 }

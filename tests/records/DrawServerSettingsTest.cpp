@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cctype>
@@ -9,6 +10,9 @@
 
 #include "records/DrawServerSettings.h"
 #include "records/SettingsFile.h"
+#include "support/LateWriterPipe.h"
+#include "support/QtPrinters.h"
+#include "support/SecondUser.h"
 
 namespace {
 
@@ -103,43 +107,145 @@ TEST(DrawServerSettings, ReadsTheFourValuesOfAnOwnerOnlyFile) {
     EXPECT_EQ(s.dbPwd, "p;a+s {w}d");
 }
 
-// The password is used only from a file that no one but its owner may read or write: whoever may write it
-// can point the server at their own host.
-TEST(DrawServerSettings, PasswordOfAFileOthersMayReadOrWriteIsNotUsed) {
-    const QByteArray text = "[DrawServer]\nserverName=h,1433\ndbname=d\ndbusername=u\ndbPwd=secret\n";
-    const std::pair<mode_t, const char*> modes[] = {
-        {0600, "secret"}, {0400, "secret"}, {0700, "secret"}, {0611, "secret"}, {0200, "secret"},
-        {0640, ""},       {0604, ""},       {0644, ""},       {0620, ""},       {0602, ""},
-        {0660, ""},       {0606, ""},       {0622, ""},       {0666, ""},
+namespace {
+
+const QByteArray kAllSettings =
+    "[DrawServer]\nserverName=h,1433\ndbname=d\ndbusername=u\ndbPwd=secret\n[Web]\nWebSiteAddress=http://x/"
+    "\n";
+
+// What of the file the two readers use.
+enum class Use { Everything, AllButThePassword, Nothing };
+
+void expectUse(const QString& path, Use use) {
+    const DrawServerSettings server = DrawServerSettings::read(path);
+    const QString address = SettingsFile::read(path).value(u"Web", u"WebSiteAddress");
+    const auto when = [](bool used, const char* value) {
+        return used ? QString::fromLatin1(value) : QString();
     };
-    for (const auto& [mode, password] : modes) {
-        SCOPED_TRACE(mode);
+    EXPECT_EQ(server.refused, use == Use::Nothing);
+    EXPECT_EQ(server.serverName, when(use != Use::Nothing, "h,1433"));
+    EXPECT_EQ(server.dbusername, when(use != Use::Nothing, "u"));
+    EXPECT_EQ(address, when(use != Use::Nothing, "http://x/"));
+    EXPECT_EQ(server.dbPwd, when(use == Use::Everything, "secret"));
+}
+
+int chmodPath(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+}  // namespace
+
+// Whoever else may change the file, or put another in its place, decides where the update connects and
+// what the shell opens: nothing of such a file is used. A file they may only read gives every value but the
+// password.
+TEST(DrawServerSettings, WhatIsUsedFollowsWhoElseMayReadOrChangeTheFile) {
+    const struct {
+        mode_t file, folder;
+        Use use;
+    } cases[] = {
+        {0600, 0700, Use::Everything},
+        {0400, 0700, Use::Everything},
+        {0700, 0700, Use::Everything},
+        {0611, 0700, Use::Everything},
+        {0200, 0700, Use::Everything},
+        {0640, 0700, Use::AllButThePassword},
+        {0604, 0700, Use::AllButThePassword},
+        {0644, 0700, Use::AllButThePassword},
+        {0444, 0700, Use::AllButThePassword},
+        {0620, 0700, Use::Nothing},
+        {0602, 0700, Use::Nothing},
+        {0660, 0700, Use::Nothing},
+        {0606, 0700, Use::Nothing},
+        {0622, 0700, Use::Nothing},
+        {0666, 0700, Use::Nothing},
+        {0600, 0755, Use::Everything},
+        {0600, 0711, Use::Everything},
+        {0600, 0770, Use::Nothing},
+        {0600, 0720, Use::Nothing},
+        {0600, 0702, Use::Nothing},
+        {0600, 0777, Use::Nothing},
+        {0644, 0775, Use::Nothing},
+        // The sticky bit keeps others to their own files in the folder.
+        {0600, 01777, Use::Everything},
+        {0600, 01770, Use::Everything},
+        {0644, 01777, Use::AllButThePassword},
+        {0602, 01777, Use::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("file %1, folder %2").arg(c.file, 0, 8).arg(c.folder, 0, 8).toStdString());
         QTemporaryDir dir;
-        const QString path = writeSettings(dir, text, kOwnerOnly);
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-        const DrawServerSettings s = DrawServerSettings::read(path);
-        EXPECT_EQ(s.serverName, ::geteuid() == 0 || (mode & 0400) ? "h,1433" : "");
-        EXPECT_EQ(s.dbPwd, ::geteuid() == 0 || (mode & 0400) ? password : "");
+        const QString path = writeSettings(dir, kAllSettings, kOwnerOnly);
+        ASSERT_EQ(chmodPath(path, c.file), 0);
+        ASSERT_EQ(chmodPath(dir.path(), c.folder), 0);
+        // Without root a file its owner may not read gives nothing, and is not refused for that.
+        if (::geteuid() != 0 && (c.file & 0400) == 0) {
+            EXPECT_FALSE(DrawServerSettings::read(path).refused);
+            EXPECT_EQ(DrawServerSettings::read(path).serverName, QString());
+        } else {
+            expectUse(path, c.use);
+        }
     }
 }
 
-// A link is read as the file it leads to, with that file's mode.
-TEST(DrawServerSettings, LinkIsJudgedByTheFileItLeadsTo) {
-    QTemporaryDir dir;
-    const QString target = writeSettings(dir, "[DrawServer]\ndbPwd=secret\n", kOwnerOnly);
-    const QString link = dir.filePath(QStringLiteral("link.ini"));
-    ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_EQ(DrawServerSettings::read(link).dbPwd, "secret");
-    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0602), 0);
-    EXPECT_EQ(DrawServerSettings::read(link).dbPwd, QString());
+// A file or a folder of another user is theirs to change, whatever its mode.
+TEST(DrawServerSettings, FileOrFolderOfAnotherUserIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const struct {
+        const char* name;
+        mode_t file, folder;
+        bool theirFile, theirFolder;
+    } cases[] = {
+        {"their file", 0600, 0700, true, false},
+        {"their file others may read", 0644, 0755, true, false},
+        {"their folder", 0600, 0755, false, true},
+        {"their sticky folder", 0600, 01777, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = writeSettings(dir, kAllSettings, kOwnerOnly);
+        ASSERT_EQ(chmodPath(path, c.file), 0);
+        ASSERT_EQ(chmodPath(dir.path(), c.folder), 0);
+        EXPECT_TRUE(!c.theirFile || SecondUser::own(path));
+        EXPECT_TRUE(!c.theirFolder || SecondUser::own(dir.path()));
+        expectUse(path, Use::Nothing);
+    }
 }
 
-TEST(DrawServerSettings, PipeOrFolderGivesEmptySettingsWithoutWaiting) {
+// A link is followed and read as the file it leads to, with that file's mode; the folder judged is the one
+// holding the link, as that is where another file could take its name.
+TEST(DrawServerSettings, LinkIsJudgedByTheFileItLeadsToAndTheFolderOfItsName) {
     QTemporaryDir dir;
-    const QString pipe = dir.filePath(QStringLiteral("tavrex.ini"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_EQ(DrawServerSettings::read(pipe).serverName, QString());
-    EXPECT_EQ(DrawServerSettings::read(dir.path()).serverName, QString());
+    QTemporaryDir program;
+    const QString target = writeSettings(dir, kAllSettings, kOwnerOnly);
+    const QString link = program.filePath(QStringLiteral("tavrex.ini"));
+    ASSERT_TRUE(QFile::link(target, link));
+    expectUse(link, Use::Everything);
+    ASSERT_EQ(chmodPath(program.path(), 0777), 0);
+    expectUse(link, Use::Nothing);
+    ASSERT_EQ(chmodPath(program.path(), 0700), 0);
+    ASSERT_EQ(chmodPath(target, 0602), 0);
+    expectUse(link, Use::Nothing);
+}
+
+// Only a regular file is read; a pipe is never waited on.
+TEST(DrawServerSettings, PipeDeviceOrFolderIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tavrex.ini"));
+    {
+        const LateWriterPipe pipe(name);
+        ASSERT_TRUE(pipe.made());
+        EXPECT_EQ(SettingsFile::read(name).trust(), SettingsFile::Trust::Nothing);
+        EXPECT_TRUE(DrawServerSettings::read(name).refused);
+        EXPECT_FALSE(pipe.readerWaited());
+    }
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), name));
+    EXPECT_TRUE(DrawServerSettings::read(name).refused);
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tavrex.ini")));
+    EXPECT_TRUE(DrawServerSettings::read(name).refused);
 }
 
 TEST(DrawServerSettings, MissingFileOrKeysGiveEmptyTexts) {
@@ -147,6 +253,7 @@ TEST(DrawServerSettings, MissingFileOrKeysGiveEmptyTexts) {
     const DrawServerSettings missing = DrawServerSettings::read(dir.filePath(QStringLiteral("tavrex.ini")));
     EXPECT_TRUE(missing.serverName.isEmpty() && missing.dbname.isEmpty() && missing.dbusername.isEmpty() &&
                 missing.dbPwd.isEmpty());
+    EXPECT_FALSE(missing.refused);
     const DrawServerSettings partial =
         DrawServerSettings::read(writeSettings(dir, "[DrawServer]\ndbPwd=a,b\n", kOwnerOnly));
     EXPECT_EQ(partial.serverName, QString());
