@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -62,20 +63,33 @@ protected:
             contentsOf(QDir(root.path()).filePath(u"data/applications/tavrex.desktop"_s)));
     }
 
-    // The script's exit code and what it printed.
-    std::pair<int, QString> install() const {
-        QProcess script;
+    // The program folder, the data folder and HOME, all under root.
+    QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"TAVREX_PROGRAM_DIR"_s, programDir);
         environment.insert(u"XDG_DATA_HOME"_s, QDir(root.path()).filePath(u"data"_s));
         environment.insert(u"HOME"_s, QDir(root.path()).filePath(u"home"_s));
+        return environment;
+    }
+
+    // The script's exit code and what it printed; started in root's folder current/ with bash and the given
+    // arguments, by default the script and the build tree.
+    std::pair<int, QString> install(const QProcessEnvironment& environment,
+                                    QStringList arguments = {}) const {
+        if (arguments.isEmpty()) arguments = {kScript, QDir(root.path()).filePath(u"build"_s)};
+        QProcess script;
         script.setProcessEnvironment(environment);
         script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(u"bash"_s, {QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program"),
-                                 QDir(root.path()).filePath(u"build"_s)});
+        QDir().mkpath(current());
+        script.setWorkingDirectory(current());
+        script.start(u"bash"_s, arguments);
         if (!script.waitForFinished(60000)) return {-1, u"timed out"_s};
         return {script.exitCode(), QString::fromUtf8(script.readAll())};
     }
+    std::pair<int, QString> install() const { return install(environment()); }
+    QString current() const { return QDir(root.path()).filePath(u"current"_s); }
+
+    static inline const QString kScript = QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program");
 
     QTemporaryDir root;
     QString programDir = QDir(root.path()).filePath(u"my $programs 100%/tavrex"_s);
@@ -225,8 +239,7 @@ TEST_F(ProgramInstallTest, TwoInstallsAtOnceLeaveOneWholeDatabase) {
     for (QProcess* script : {&first, &second}) {
         script->setProcessEnvironment(environment);
         script->setProcessChannelMode(QProcess::MergedChannels);
-        script->start(u"bash"_s, {QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program"),
-                                  QDir(root.path()).filePath(u"build"_s)});
+        script->start(u"bash"_s, {kScript, QDir(root.path()).filePath(u"build"_s)});
     }
     for (QProcess* script : {&first, &second}) {
         ASSERT_TRUE(script->waitForFinished(60000));
@@ -245,6 +258,132 @@ TEST_F(ProgramInstallTest, FolderNameHoldingALineBreakIsRefusedBeforeAnythingIsM
     EXPECT_TRUE(output.contains(u"line break"_s)) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(parent));
     EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data/applications"_s)));
+}
+
+namespace {
+
+// Every file and folder under a folder, as paths relative to it.
+QStringList everythingUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// The folders an empty HOME would lead to (below "/"), which no install may make. One that a faulty install
+// did make is removed again, so that a failing test leaves the machine as it was.
+class FoldersOfAnEmptyHome {
+public:
+    FoldersOfAnEmptyHome() : existedBefore_(QFileInfo::exists(kTop)) {}
+    ~FoldersOfAnEmptyHome() {
+        if (!existedBefore_) QDir(kTop).removeRecursively();
+    }
+    FoldersOfAnEmptyHome(const FoldersOfAnEmptyHome&) = delete;
+    FoldersOfAnEmptyHome& operator=(const FoldersOfAnEmptyHome&) = delete;
+    // Made since; when the folder stood there before, what the install would have put in it.
+    QStringList made() const {
+        if (!existedBefore_) return QFileInfo::exists(kTop) ? QStringList{kTop} : QStringList{};
+        QStringList made;
+        for (const QString& name : {u"share/tavrex"_s, u"share/applications/tavrex.desktop"_s})
+            if (QFileInfo::exists(kTop + u"/"_s + name)) made << kTop + u"/"_s + name;
+        return made;
+    }
+
+private:
+    static inline const QString kTop = u"/.local"_s;
+    const bool existedBefore_;
+};
+
+enum class Variable { Unset, Empty, Relative, Absolute };
+
+struct HomeCase {
+    const char* name;
+    Variable home, programDir, dataHome;
+    QStringList named;  // what the message must name; empty when the install goes ahead
+};
+
+}  // namespace
+
+// Without HOME the install needs absolute stand-ins for both folders it writes to; missing one, it stops
+// before it makes anything and names what to set (relative ones stand in for nothing). The check of
+// scripts/run, which asks before it builds, answers alike.
+TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
+    const HomeCase cases[] = {
+        {"HOME unset, nothing else",
+         Variable::Unset,
+         Variable::Unset,
+         Variable::Unset,
+         {u"HOME"_s, u"TAVREX_PROGRAM_DIR"_s, u"XDG_DATA_HOME"_s}},
+        {"HOME empty, no XDG_DATA_HOME",
+         Variable::Empty,
+         Variable::Absolute,
+         Variable::Unset,
+         {u"HOME"_s, u"XDG_DATA_HOME"_s}},
+        {"HOME unset, relative TAVREX_PROGRAM_DIR",
+         Variable::Unset,
+         Variable::Relative,
+         Variable::Absolute,
+         {u"HOME"_s, u"TAVREX_PROGRAM_DIR"_s, u"now relative: tavrex"_s}},
+        {"HOME empty, relative XDG_DATA_HOME",
+         Variable::Empty,
+         Variable::Absolute,
+         Variable::Relative,
+         {u"HOME"_s, u"XDG_DATA_HOME"_s, u"now relative, which is ignored: data"_s}},
+        {"HOME unset, both absolute", Variable::Unset, Variable::Absolute, Variable::Absolute, {}},
+    };
+    const FoldersOfAnEmptyHome emptyHome;
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QDir(root.path()).filePath(u"data"_s)).removeRecursively();
+        QDir(QDir(programDir).filePath(u".."_s)).removeRecursively();
+        QProcessEnvironment environment = this->environment();
+        const auto set = [&](const QString& name, Variable how, const QString& absolute,
+                             const QString& relative) {
+            if (how == Variable::Unset) environment.remove(name);
+            if (how != Variable::Unset)
+                environment.insert(name, how == Variable::Empty      ? QString()
+                                         : how == Variable::Relative ? relative
+                                                                     : absolute);
+        };
+        set(u"HOME"_s, c.home, {}, {});
+        set(u"TAVREX_PROGRAM_DIR"_s, c.programDir, programDir, u"tavrex"_s);
+        set(u"XDG_DATA_HOME"_s, c.dataHome, QDir(root.path()).filePath(u"data"_s), u"data"_s);
+
+        const auto [folderExit, folder] = install(environment, {kScript, u"--program-folder"_s});
+        const auto [exitCode, output] = install(environment);
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(folderExit, 0) << folder.toStdString();
+            EXPECT_EQ(folder, programDir + u"\n"_s);
+            ASSERT_EQ(exitCode, 0) << output.toStdString();
+            EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
+            EXPECT_TRUE(desktopEntry().contains(u"\nPath="_s + programDir + u"\n"_s))
+                << desktopEntry().toStdString();
+        } else {
+            EXPECT_NE(exitCode, 0);
+            for (const QString& name : c.named) EXPECT_TRUE(output.contains(name)) << output.toStdString();
+            EXPECT_NE(folderExit, 0);
+            EXPECT_EQ(folder, output);
+            EXPECT_EQ(everythingUnder(root.path()),
+                      (QStringList{u"build"_s, u"build/program"_s, u"build/program/help.chm"_s,
+                                   u"build/program/tavrex"_s, u"current"_s}));
+        }
+        EXPECT_EQ(emptyHome.made(), QStringList());
+    }
+}
+
+// A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules say: the entry goes under HOME.
+TEST_F(ProgramInstallTest, RelativeDataHomeIsIgnored) {
+    QProcessEnvironment environment = this->environment();
+    environment.insert(u"XDG_DATA_HOME"_s, u"data"_s);
+    const auto [exitCode, output] = install(environment);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    const QString entry = QString::fromUtf8(
+        contentsOf(QDir(root.path()).filePath(u"home/.local/share/applications/tavrex.desktop"_s)));
+    EXPECT_TRUE(entry.contains(u"\nPath="_s + programDir + u"\n"_s)) << entry.toStdString();
+    EXPECT_EQ(everythingUnder(current()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data"_s)));
 }
 
 namespace {
