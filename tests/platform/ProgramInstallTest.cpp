@@ -1,3 +1,4 @@
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <fstream>
 
 #include "support/QtPrinters.h"
 
@@ -383,6 +385,45 @@ TEST_F(ProgramInstallTest, RelativeDataHomeIsIgnored) {
         contentsOf(QDir(root.path()).filePath(u"home/.local/share/applications/tavrex.desktop"_s)));
     EXPECT_TRUE(entry.contains(u"\nPath="_s + programDir + u"\n"_s)) << entry.toStdString();
     EXPECT_EQ(everythingUnder(current()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data"_s)));
+}
+
+namespace {
+
+// A folder whose name Qt's texts cannot carry (so QTemporaryDir cannot remove it), removed at the end.
+struct FolderNamedInBytes {
+    explicit FolderNamedInBytes(QByteArray bytes) : path(std::move(bytes)) {}
+    FolderNamedInBytes(const FolderNamedInBytes&) = delete;
+    FolderNamedInBytes& operator=(const FolderNamedInBytes&) = delete;
+    ~FolderNamedInBytes() {
+        nftw(
+            path.constData(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+    const QByteArray path;
+};
+
+}  // namespace
+
+// A menu entry is UTF-8 text: a folder whose name is not gets the program but no entry, and a message.
+TEST_F(ProgramInstallTest, FolderNamedInAnotherEncodingGetsNoMenuEntry) {
+    const FolderNamedInBytes parent{QFile::encodeName(root.path()) + "/caf\xe9"};
+    QProcessEnvironment environment = this->environment();
+    environment.remove(u"TAVREX_PROGRAM_DIR"_s);
+    // "café" in Latin-1, which Qt's texts cannot carry: bash writes the byte.
+    const auto [exitCode, output] = install(
+        environment, {u"-c"_s, u"TAVREX_PROGRAM_DIR=\"$1\"$'/caf\\xe9/tavrex' exec bash \"$2\" \"$3\""_s,
+                      u"bash"_s, root.path(), kScript, QDir(root.path()).filePath(u"build"_s)});
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"not valid UTF-8"_s)) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"no menu entry"_s)) << output.toStdString();
+
+    const QByteArray folder = parent.path + "/tavrex";
+    std::ifstream installed((folder + "/tavrex").constData(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), "new program");
+    struct stat database {};
+    EXPECT_EQ(::stat((folder + "/mstdgkcj.dll").constData(), &database), 0);
+    EXPECT_GT(database.st_size, 0);
     EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data"_s)));
 }
 
