@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <ftw.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +17,7 @@
 #include <QThread>
 #include <QUuid>
 #include <fstream>
+#include <optional>
 
 #include "support/QtPrinters.h"
 
@@ -250,6 +254,69 @@ TEST_F(ProgramInstallTest, TwoInstallsAtOnceLeaveOneWholeDatabase) {
     EXPECT_EQ(qixingcaiDraws(program(u"mstdgkcj.dll"_s)), 2497);
     EXPECT_EQ(QDir(programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{u"help.chm"_s, u"mstdgkcj.dll"_s, u"tavrex"_s, u"tavrex.ini"_s, u"tavrex.png"_s}));
+}
+
+namespace {
+
+// The children of a process, by the names of their programs.
+QStringList childrenOf(qint64 pid) {
+    QStringList children;
+    for (const QString& entry : QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs)) {
+        const QByteArray stat = contentsOf(u"/proc/"_s + entry + u"/stat"_s);
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses, the last ")" ends it.
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        if (stat.mid(close + 2).split(' ').value(1).toLongLong() == pid)
+            children << QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    }
+    return children;
+}
+
+// The lock an install takes on its folder, held by the test for its lifetime.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    const int fd_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// An install waits while another holds the folder's lock (here the test, with flock on the same folder):
+// it neither replaces the program nor ends until the lock is released, and then finishes.
+TEST_F(ProgramInstallTest, WaitsWhileTheFolderIsLocked) {
+    write(program(u"tavrex"_s), "old program");
+    std::optional<FolderLock> lock(std::in_place, programDir);
+    ASSERT_TRUE(lock->held());
+
+    QProcess script;
+    script.setProcessEnvironment(environment());
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(u"bash"_s, {kScript, QDir(root.path()).filePath(u"build"_s)});
+    ASSERT_TRUE(script.waitForStarted());
+    // Until the script waits in flock, or ends without having waited.
+    bool waiting = false;
+    for (int i = 0; i < 1000 && !waiting && !script.waitForFinished(10); ++i)
+        waiting = childrenOf(script.processId()).contains(u"flock"_s);
+    EXPECT_TRUE(waiting) << "the install did not wait for the lock: " << script.readAll().toStdString();
+    EXPECT_FALSE(script.waitForFinished(200)) << script.readAll().toStdString();
+    EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "old program");
+
+    lock.reset();
+    ASSERT_TRUE(script.waitForFinished(60000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
 }
 
 TEST_F(ProgramInstallTest, FolderNameHoldingALineBreakIsRefusedBeforeAnythingIsMade) {
