@@ -17,29 +17,10 @@ using namespace Qt::StringLiterals;
 // A thread of the run that cannot start (the test makes its start fail as the user's process limit does)
 // leaves the run to the threads that did, the calling one at least: the same bets as bet by bet.
 TEST(FilterRunThreadStartTest, AThreadThatCannotStartLeavesTheRunToThoseThatDid) {
-    struct Case {
-        const char* name;
-        std::array<const char16_t*, 7> texts;
-        bool filtered;
-    };
-    const Case cases[] = {
-        {"in order, filtered",
-         {u"01", u"345", u"0123456789", u"0123456789", u"13579", u"0246", u"012"},
-         true},
-        {"out of order, every bet kept",
-         {u"98", u"10", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"98"},
-         false},
-        {"repeated, filtered",
-         {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"},
-         true},
-    };
     // The threads asked for, and those that start: the calling one alone, or some of the others too.
     const std::pair<unsigned, unsigned> spreads[] = {{2, 1}, {3, 2}, {5, 1}, {5, 2}, {5, 4}, {16, 3}};
-    for (const Case& c : cases) {
-        FilterRunInput input = inputFor(c.texts, noConditions());
-        if (c.filtered)
-            filterSome(input, QStringLiteral("20"),
-                       {u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"});
+    for (const SpreadCase& c : kSpreadCases) {
+        const FilterRunInput input = c.input();
         const FilterRunResult literal = runFilterBetByBet(input);
         for (const auto& [threads, starting] : spreads) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << starting << " of " << threads << " threads");

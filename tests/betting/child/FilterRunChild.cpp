@@ -2,8 +2,8 @@
 // processes: some of the threads cannot start. It compares the run with the bet-by-bet evaluation.
 //
 // "FilterRunChild check" only exits with 0: the test's check that the user can run the program at all.
-// Otherwise it prints how many threads besides its own it could start just before the run (all of them
-// parked, then ended), and whether the run kept the same bets; it exits with 0 when it did.
+// Otherwise it prints how many threads besides its own it could start just before the runs (all of them
+// parked, then ended), and whether each run kept the same bets; it exits with 0 when every one did.
 
 #include <atomic>
 #include <cstdio>
@@ -48,15 +48,14 @@ int main(int argc, char** argv) {
     std::printf("threads that could start: %u of %u\n", threadsThatStart(kThreads - 1), kThreads - 1);
     std::fflush(stdout);
 
-    // Repeated characters out of order, some bets dropped: the sorting path, with the drawn numbers read
-    // while the other threads wait.
-    FilterRunInput input =
-        inputFor({u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"}, noConditions());
-    filterSome(input, QStringLiteral("20"), {u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"});
-    const FilterRunResult reference = runFilterBetByBet(input);
-    const FilterRunResult run = runFilter(input, {}, FilterRunSpread{kThreads, 600});
-    const bool same = sameRun(run, reference) && reference.kept > 0;
-    std::printf("same bets: %s (%llu of %llu kept)\n", same ? "yes" : "no",
-                static_cast<unsigned long long>(run.kept), static_cast<unsigned long long>(run.total));
+    bool same = true;
+    for (const SpreadCase& c : kSpreadCases) {
+        const FilterRunInput input = c.input();
+        const bool sameBets =
+            sameRun(runFilter(input, {}, FilterRunSpread{kThreads, 600}), runFilterBetByBet(input));
+        std::printf("%s: %s\n", c.name, sameBets ? "same bets" : "other bets");
+        same = same && sameBets;
+    }
+    std::printf("same bets: %s\n", same ? "yes" : "no");
     return same ? 0 : 1;
 }
