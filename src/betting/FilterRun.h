@@ -80,10 +80,13 @@ unsigned filterRunThreads(std::uint64_t total);
 
 // How a run is spread. By default over filterRunThreads(total) threads, in one task for a small run and
 // otherwise in about 64 tasks per thread. Tests fix both, so that a small run reaches every path of the
-// split and the pool on any number of CPUs.
+// split and the pool on any number of CPUs. A thread that cannot start leaves the run to those that did.
 struct FilterRunSpread {
     unsigned threads = 0;     // 0: filterRunThreads(total)
     std::uint64_t tasks = 0;  // at least this many tasks (as the first positions allow); 0: the default
+    // Tests: the threads that start, the calling one included; starting the next one fails as it does at
+    // the user's process limit. 0: as many as the system lets start.
+    unsigned threadsThatStart = 0;
 };
 
 // The run itself. Precondition: no empty position and betTotal() <= LargestListableBetTotal (the window's

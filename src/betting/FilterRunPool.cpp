@@ -6,13 +6,16 @@
 #include <chrono>
 #include <exception>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace filtering {
 
-FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total)
+FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total,
+                             unsigned threadsThatStart)
     : engine_(engine),
       threads_(threads),
+      threadsThatStart_(threadsThatStart),
       total_(total),
       sorting_(!engine.inTextOrder()),
       parts_(static_cast<std::size_t>(engine.taskCount())),
@@ -95,7 +98,21 @@ bool FilterRunPool::run(const std::function<void(std::uint64_t)>& progress,
         writeShare(worker);
     };
     std::vector<std::thread> pool;
-    for (unsigned i = 1; i < threads_; ++i) pool.emplace_back(work, i);
+    pool.reserve(threads_ - 1);
+    // A thread that cannot start (the user's process limit, no memory for its stack) leaves the run to those
+    // that did, the calling one at least. The barrier and the shares then count only those: the count
+    // changes before the calling thread arrives at the barrier, and the others read it once it is passed.
+    try {
+        for (unsigned i = 1; i < threads_; ++i) {
+            if (i == threadsThatStart_)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            pool.emplace_back(work, i);
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    for (const auto started = static_cast<unsigned>(pool.size() + 1); threads_ > started; --threads_)
+        tasksDone.arrive_and_drop();
     work(0);
     for (std::thread& t : pool) t.join();
     outputs_.clear();

@@ -21,7 +21,8 @@ namespace filtering {
 // before the phases; the other threads meanwhile fault in the pages the sample says the result will fill.
 class FilterRunPool {
 public:
-    FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total);
+    // threadsThatStart: for tests, the threads that can start (see FilterRunSpread); 0: no such limit.
+    FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total, unsigned threadsThatStart = 0);
     FilterRunPool(const FilterRunPool&) = delete;
     FilterRunPool& operator=(const FilterRunPool&) = delete;
 
@@ -73,7 +74,8 @@ private:
     void groupTasksByCode();
 
     const Engine& engine_;
-    const unsigned threads_;
+    unsigned threads_;  // those asked for, then those that started
+    const unsigned threadsThatStart_;
     const std::uint64_t total_;
     const bool sorting_;
 

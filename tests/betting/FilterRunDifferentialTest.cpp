@@ -219,39 +219,10 @@ TEST(FilterRunDifferentialTest, LargeConfigurationsOverAllCoresMatch) {
 }
 
 // A run is split into tasks over its first positions and spread over threads. Fixing both reaches every path
-// of the split and the pool at a small size on any machine: the texts of the whole-task cases are laid out so
-// that positions lie between the split and the listed tail (above 8192 bets the tail stops short of the
-// first positions), whole tasks of repeated characters are written in bet order with several places per
-// bet, tasks of equal first characters are run once and sorted together, and threads take shares from each
-// other.
+// of the split and the pool at a small size on any machine.
 TEST(FilterRunDifferentialTest, SmallRunsOnFixedThreadsAndTasksMatch) {
-    struct SpreadCase {
-        const char* name;
-        std::array<const char16_t*, 7> texts;
-        bool filtered;
-    };
-    const SpreadCase cases[] = {
-        {"in order, every bet kept",
-         {u"01", u"89", u"0123456789", u"0123456789", u"0123456789", u"0123456789", u"01"},
-         false},
-        {"in order, filtered",
-         {u"01", u"345", u"0123456789", u"0123456789", u"13579", u"0246", u"012"},
-         true},
-        {"out of order, every bet kept",
-         {u"98", u"10", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"98"},
-         false},
-        {"repeated, every bet kept",
-         {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"},
-         false},
-        {"repeated, filtered",
-         {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"},
-         true},
-    };
-    for (const SpreadCase& c : cases) {
-        FilterRunInput input = inputFor(c.texts, noConditions());
-        if (c.filtered)
-            filterSome(input, QStringLiteral("20"),
-                       {u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"});
+    for (const SpreadCase& c : kSpreadCases) {
+        const FilterRunInput input = c.input();
         const FilterRunResult literal = runFilterBetByBet(input);
         ASSERT_GT(literal.total, 8192u) << c.name;
         if (c.filtered) {

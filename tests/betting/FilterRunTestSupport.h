@@ -30,6 +30,39 @@ inline void filterSome(FilterRunInput& input, const QString& lowestDigitSum,
     input.drawnNumbersInRange = [drawn = std::move(drawn)](std::int64_t, std::int64_t) { return drawn; };
 }
 
+// Small runs that reach every path of the split and the pool once their spread (threads and tasks) is fixed:
+// the texts of the whole-task cases are laid out so that positions lie between the split and the listed tail
+// (above 8192 bets the tail stops short of the first positions), whole tasks of repeated characters are
+// written in bet order with several places per bet, tasks of equal first characters are run once and sorted
+// together, and threads take shares from each other.
+struct SpreadCase {
+    const char* name;
+    std::array<const char16_t*, 7> texts;
+    bool filtered;  // by rows that keep some bets of a task and drop others (filterSome)
+
+    FilterRunInput input() const {
+        FilterRunInput in = inputFor(texts, noConditions());
+        if (filtered)
+            filterSome(in, QStringLiteral("20"),
+                       {u"9097990", u"5297540", u"0000000", u"9887776", u"1234567"});
+        return in;
+    }
+};
+
+inline const SpreadCase kSpreadCases[] = {
+    {"in order, every bet kept",
+     {u"01", u"89", u"0123456789", u"0123456789", u"0123456789", u"0123456789", u"01"},
+     false},
+    {"in order, filtered", {u"01", u"345", u"0123456789", u"0123456789", u"13579", u"0246", u"012"}, true},
+    {"out of order, every bet kept",
+     {u"98", u"10", u"9876543210", u"9876543210", u"9876543210", u"9876543210", u"98"},
+     false},
+    {"repeated, every bet kept",
+     {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"},
+     false},
+    {"repeated, filtered", {u"5505", u"210", u"73777", u"9876543210", u"0123456789", u"9988", u"10"}, true},
+};
+
 inline std::vector<QString> betTexts(const BetList& bets) {
     std::vector<QString> texts;
     for (std::size_t i = 0; i < bets.size(); ++i) texts.push_back(bets.betText(i));

@@ -1,7 +1,12 @@
+#include <fcntl.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <fstream>
+#include <optional>
 
 #include "support/QtPrinters.h"
 
@@ -62,20 +69,33 @@ protected:
             contentsOf(QDir(root.path()).filePath(u"data/applications/tavrex.desktop"_s)));
     }
 
-    // The script's exit code and what it printed.
-    std::pair<int, QString> install() const {
-        QProcess script;
+    // The program folder, the data folder and HOME, all under root.
+    QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"TAVREX_PROGRAM_DIR"_s, programDir);
         environment.insert(u"XDG_DATA_HOME"_s, QDir(root.path()).filePath(u"data"_s));
         environment.insert(u"HOME"_s, QDir(root.path()).filePath(u"home"_s));
+        return environment;
+    }
+
+    // The script's exit code and what it printed; started in root's folder current/ with bash and the given
+    // arguments, by default the script and the build tree.
+    std::pair<int, QString> install(const QProcessEnvironment& environment,
+                                    QStringList arguments = {}) const {
+        if (arguments.isEmpty()) arguments = {kScript, QDir(root.path()).filePath(u"build"_s)};
+        QProcess script;
         script.setProcessEnvironment(environment);
         script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(u"bash"_s, {QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program"),
-                                 QDir(root.path()).filePath(u"build"_s)});
+        QDir().mkpath(current());
+        script.setWorkingDirectory(current());
+        script.start(u"bash"_s, arguments);
         if (!script.waitForFinished(60000)) return {-1, u"timed out"_s};
         return {script.exitCode(), QString::fromUtf8(script.readAll())};
     }
+    std::pair<int, QString> install() const { return install(environment()); }
+    QString current() const { return QDir(root.path()).filePath(u"current"_s); }
+
+    static inline const QString kScript = QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program");
 
     QTemporaryDir root;
     QString programDir = QDir(root.path()).filePath(u"my $programs 100%/tavrex"_s);
@@ -225,8 +245,7 @@ TEST_F(ProgramInstallTest, TwoInstallsAtOnceLeaveOneWholeDatabase) {
     for (QProcess* script : {&first, &second}) {
         script->setProcessEnvironment(environment);
         script->setProcessChannelMode(QProcess::MergedChannels);
-        script->start(u"bash"_s, {QStringLiteral(TAVREX_SOURCE_DIR "/scripts/install-program"),
-                                  QDir(root.path()).filePath(u"build"_s)});
+        script->start(u"bash"_s, {kScript, QDir(root.path()).filePath(u"build"_s)});
     }
     for (QProcess* script : {&first, &second}) {
         ASSERT_TRUE(script->waitForFinished(60000));
@@ -237,6 +256,69 @@ TEST_F(ProgramInstallTest, TwoInstallsAtOnceLeaveOneWholeDatabase) {
               (QStringList{u"help.chm"_s, u"mstdgkcj.dll"_s, u"tavrex"_s, u"tavrex.ini"_s, u"tavrex.png"_s}));
 }
 
+namespace {
+
+// The children of a process, by the names of their programs.
+QStringList childrenOf(qint64 pid) {
+    QStringList children;
+    for (const QString& entry : QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs)) {
+        const QByteArray stat = contentsOf(u"/proc/"_s + entry + u"/stat"_s);
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses, the last ")" ends it.
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        if (stat.mid(close + 2).split(' ').value(1).toLongLong() == pid)
+            children << QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    }
+    return children;
+}
+
+// The lock an install takes on its folder, held by the test for its lifetime.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    const int fd_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// An install waits while another holds the folder's lock (here the test, with flock on the same folder):
+// it neither replaces the program nor ends until the lock is released, and then finishes.
+TEST_F(ProgramInstallTest, WaitsWhileTheFolderIsLocked) {
+    write(program(u"tavrex"_s), "old program");
+    std::optional<FolderLock> lock(std::in_place, programDir);
+    ASSERT_TRUE(lock->held());
+
+    QProcess script;
+    script.setProcessEnvironment(environment());
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(u"bash"_s, {kScript, QDir(root.path()).filePath(u"build"_s)});
+    ASSERT_TRUE(script.waitForStarted());
+    // Until the script waits in flock, or ends without having waited.
+    bool waiting = false;
+    for (int i = 0; i < 1000 && !waiting && !script.waitForFinished(10); ++i)
+        waiting = childrenOf(script.processId()).contains(u"flock"_s);
+    EXPECT_TRUE(waiting) << "the install did not wait for the lock: " << script.readAll().toStdString();
+    EXPECT_FALSE(script.waitForFinished(200)) << script.readAll().toStdString();
+    EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "old program");
+
+    lock.reset();
+    ASSERT_TRUE(script.waitForFinished(60000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
+}
+
 TEST_F(ProgramInstallTest, FolderNameHoldingALineBreakIsRefusedBeforeAnythingIsMade) {
     const QString parent = QDir(root.path()).filePath(u"two\nlines"_s);
     programDir = QDir(parent).filePath(u"tavrex"_s);
@@ -245,6 +327,171 @@ TEST_F(ProgramInstallTest, FolderNameHoldingALineBreakIsRefusedBeforeAnythingIsM
     EXPECT_TRUE(output.contains(u"line break"_s)) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(parent));
     EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data/applications"_s)));
+}
+
+namespace {
+
+// Every file and folder under a folder, as paths relative to it.
+QStringList everythingUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// The folders an empty HOME would lead to (below "/"), which no install may make. One that a faulty install
+// did make is removed again, so that a failing test leaves the machine as it was.
+class FoldersOfAnEmptyHome {
+public:
+    FoldersOfAnEmptyHome() : existedBefore_(QFileInfo::exists(kTop)) {}
+    ~FoldersOfAnEmptyHome() {
+        if (!existedBefore_) QDir(kTop).removeRecursively();
+    }
+    FoldersOfAnEmptyHome(const FoldersOfAnEmptyHome&) = delete;
+    FoldersOfAnEmptyHome& operator=(const FoldersOfAnEmptyHome&) = delete;
+    // Made since; when the folder stood there before, what the install would have put in it.
+    QStringList made() const {
+        if (!existedBefore_) return QFileInfo::exists(kTop) ? QStringList{kTop} : QStringList{};
+        QStringList made;
+        for (const QString& name : {u"share/tavrex"_s, u"share/applications/tavrex.desktop"_s})
+            if (QFileInfo::exists(kTop + u"/"_s + name)) made << kTop + u"/"_s + name;
+        return made;
+    }
+
+private:
+    static inline const QString kTop = u"/.local"_s;
+    const bool existedBefore_;
+};
+
+enum class Variable { Unset, Empty, Relative, Absolute };
+
+struct HomeCase {
+    const char* name;
+    Variable home, programDir, dataHome;
+    QStringList named;  // what the message must name; empty when the install goes ahead
+};
+
+}  // namespace
+
+// Without HOME the install needs absolute stand-ins for both folders it writes to; missing one, it stops
+// before it makes anything and names what to set (relative ones stand in for nothing). The check of
+// scripts/run, which asks before it builds, answers alike.
+TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
+    const HomeCase cases[] = {
+        {"HOME unset, nothing else",
+         Variable::Unset,
+         Variable::Unset,
+         Variable::Unset,
+         {u"HOME"_s, u"TAVREX_PROGRAM_DIR"_s, u"XDG_DATA_HOME"_s}},
+        {"HOME empty, no XDG_DATA_HOME",
+         Variable::Empty,
+         Variable::Absolute,
+         Variable::Unset,
+         {u"HOME"_s, u"XDG_DATA_HOME"_s}},
+        {"HOME unset, relative TAVREX_PROGRAM_DIR",
+         Variable::Unset,
+         Variable::Relative,
+         Variable::Absolute,
+         {u"HOME"_s, u"TAVREX_PROGRAM_DIR"_s, u"now relative: tavrex"_s}},
+        {"HOME empty, relative XDG_DATA_HOME",
+         Variable::Empty,
+         Variable::Absolute,
+         Variable::Relative,
+         {u"HOME"_s, u"XDG_DATA_HOME"_s, u"now relative, which is ignored: data"_s}},
+        {"HOME unset, both absolute", Variable::Unset, Variable::Absolute, Variable::Absolute, {}},
+    };
+    const FoldersOfAnEmptyHome emptyHome;
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QDir(root.path()).filePath(u"data"_s)).removeRecursively();
+        QDir(QDir(programDir).filePath(u".."_s)).removeRecursively();
+        QProcessEnvironment environment = this->environment();
+        const auto set = [&](const QString& name, Variable how, const QString& absolute,
+                             const QString& relative) {
+            if (how == Variable::Unset) environment.remove(name);
+            if (how != Variable::Unset)
+                environment.insert(name, how == Variable::Empty      ? QString()
+                                         : how == Variable::Relative ? relative
+                                                                     : absolute);
+        };
+        set(u"HOME"_s, c.home, {}, {});
+        set(u"TAVREX_PROGRAM_DIR"_s, c.programDir, programDir, u"tavrex"_s);
+        set(u"XDG_DATA_HOME"_s, c.dataHome, QDir(root.path()).filePath(u"data"_s), u"data"_s);
+
+        const auto [folderExit, folder] = install(environment, {kScript, u"--program-folder"_s});
+        const auto [exitCode, output] = install(environment);
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(folderExit, 0) << folder.toStdString();
+            EXPECT_EQ(folder, programDir + u"\n"_s);
+            ASSERT_EQ(exitCode, 0) << output.toStdString();
+            EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
+            EXPECT_TRUE(desktopEntry().contains(u"\nPath="_s + programDir + u"\n"_s))
+                << desktopEntry().toStdString();
+        } else {
+            EXPECT_NE(exitCode, 0);
+            for (const QString& name : c.named) EXPECT_TRUE(output.contains(name)) << output.toStdString();
+            EXPECT_NE(folderExit, 0);
+            EXPECT_EQ(folder, output);
+            EXPECT_EQ(everythingUnder(root.path()),
+                      (QStringList{u"build"_s, u"build/program"_s, u"build/program/help.chm"_s,
+                                   u"build/program/tavrex"_s, u"current"_s}));
+        }
+        EXPECT_EQ(emptyHome.made(), QStringList());
+    }
+}
+
+// A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules say: the entry goes under HOME.
+TEST_F(ProgramInstallTest, RelativeDataHomeIsIgnored) {
+    QProcessEnvironment environment = this->environment();
+    environment.insert(u"XDG_DATA_HOME"_s, u"data"_s);
+    const auto [exitCode, output] = install(environment);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    const QString entry = QString::fromUtf8(
+        contentsOf(QDir(root.path()).filePath(u"home/.local/share/applications/tavrex.desktop"_s)));
+    EXPECT_TRUE(entry.contains(u"\nPath="_s + programDir + u"\n"_s)) << entry.toStdString();
+    EXPECT_EQ(everythingUnder(current()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data"_s)));
+}
+
+namespace {
+
+// A folder whose name Qt's texts cannot carry (so QTemporaryDir cannot remove it), removed at the end.
+struct FolderNamedInBytes {
+    explicit FolderNamedInBytes(QByteArray bytes) : path(std::move(bytes)) {}
+    FolderNamedInBytes(const FolderNamedInBytes&) = delete;
+    FolderNamedInBytes& operator=(const FolderNamedInBytes&) = delete;
+    ~FolderNamedInBytes() {
+        nftw(
+            path.constData(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+    const QByteArray path;
+};
+
+}  // namespace
+
+// A menu entry is UTF-8 text: a folder whose name is not gets the program but no entry, and a message.
+TEST_F(ProgramInstallTest, FolderNamedInAnotherEncodingGetsNoMenuEntry) {
+    const FolderNamedInBytes parent{QFile::encodeName(root.path()) + "/caf\xe9"};
+    QProcessEnvironment environment = this->environment();
+    environment.remove(u"TAVREX_PROGRAM_DIR"_s);
+    // "café" in Latin-1, which Qt's texts cannot carry: bash writes the byte.
+    const auto [exitCode, output] = install(
+        environment, {u"-c"_s, u"TAVREX_PROGRAM_DIR=\"$1\"$'/caf\\xe9/tavrex' exec bash \"$2\" \"$3\""_s,
+                      u"bash"_s, root.path(), kScript, QDir(root.path()).filePath(u"build"_s)});
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"not valid UTF-8"_s)) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"no menu entry"_s)) << output.toStdString();
+
+    const QByteArray folder = parent.path + "/tavrex";
+    std::ifstream installed((folder + "/tavrex").constData(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), "new program");
+    struct stat database {};
+    EXPECT_EQ(::stat((folder + "/mstdgkcj.dll").constData(), &database), 0);
+    EXPECT_GT(database.st_size, 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(u"data"_s)));
 }
 
 namespace {
