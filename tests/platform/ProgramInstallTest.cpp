@@ -132,6 +132,24 @@ TEST_F(ProgramInstallTest, LaysOutAnEmptyFolder) {
     EXPECT_TRUE(entry.contains(u"\nIcon="_s + programDir + u"/tavrex.png\n"_s)) << entry.toStdString();
 }
 
+// The program ignores its settings in a folder that others may write: a new folder is the owner's alone
+// under a umask that would let the group write it, and an old one that others may write is reported.
+TEST_F(ProgramInstallTest, ProgramFolderIsWritableByItsOwnerAloneWhateverTheUmask) {
+    const QStringList underUmask002 = {u"-c"_s, u"umask 002 && exec bash \"$0\" \"$1\""_s, kScript,
+                                       QDir(root.path()).filePath(u"build"_s)};
+    const auto [exitCode, output] = install(environment(), underUmask002);
+    ASSERT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_EQ(QFileInfo(programDir).permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions{});
+    EXPECT_FALSE(output.contains(u"warning"_s)) << output.toStdString();
+
+    ASSERT_TRUE(QFile::setPermissions(programDir, QFileDevice::Permissions{0x7777}));
+    const auto [againCode, againOutput] = install();
+    ASSERT_EQ(againCode, 0) << againOutput.toStdString();
+    EXPECT_TRUE(againOutput.contains(u"warning: others may write "_s + programDir))
+        << againOutput.toStdString();
+}
+
 TEST_F(ProgramInstallTest, ReplacesOnlyTheProgramAndItsHelp) {
     const QString userFiles[] = {u"mstdgkcj.dll"_s, u"tavrex.ini"_s, u"print/七星彩投注单.txt"_s,
                                  u"output/Tavrex投注单2026_3_5.txt"_s, u"notes.txt"_s};
