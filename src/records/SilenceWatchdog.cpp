@@ -119,8 +119,9 @@ void SilenceWatchdog::watch(std::chrono::milliseconds limit) {
     while (!wake_.wait_for(lock, tick, [this] { return stopping_; })) {
         findNewSockets();
         const unsigned long long bytes = bytesReceived();
-        // Nothing to shut down yet (the driver still connecting) counts as no silence.
-        if (sockets_.empty() || bytes != lastBytes || sockets_.size() != lastCount) {
+        // Until the server has sent its first byte the login timeout is the limit: the server may be
+        // starting a session for the login (a process of its own, slow on a busy machine).
+        if (bytes == 0 || bytes != lastBytes || sockets_.size() != lastCount) {
             lastBytes = bytes;
             lastCount = sockets_.size();
             lastProgress = Clock::now();

@@ -11,9 +11,10 @@
 // Ends a remote session that has gone silent. An ODBC driver waits on its socket for as long as the server
 // keeps the connection open without sending, and neither driver offers Qt a limit on the client side. So a
 // thread watches the TCP sockets that this process opens while the watchdog lives (the connection's, made
-// by the driver) and, once none of them has received a byte for the whole limit, shuts them down: the
-// driver's blocked call then returns with an error. Every use of a socket goes through a duplicate of its
-// descriptor checked to be that socket, so a descriptor closed and reused meanwhile is never touched.
+// by the driver) and, once the server has answered on them and then none of them has received a byte for
+// the whole limit, shuts them down: the driver's blocked call then returns with an error. Before the
+// server's first byte the driver's login timeout applies. Every use of a socket goes through a duplicate of
+// its descriptor checked to be that socket, so a descriptor closed and reused meanwhile is never touched.
 class SilenceWatchdog {
 public:
     explicit SilenceWatchdog(std::chrono::milliseconds limit);
