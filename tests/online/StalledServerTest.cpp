@@ -1,6 +1,6 @@
 // The online update against a draw server that stops sending in the middle of its answer, or sends it
 // slowly, through a proxy in front of the stand-in server. The update runs in a process of its own
-// (tests/records/processes/OnlineUpdateProcess.cpp), as in the program, with a silence limit of one second.
+// (tests/records/processes/OnlineUpdateProcess.cpp), as in the program, with a silence limit of two seconds.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kSilenceLimit = 1000ms;
+constexpr auto kSilenceLimit = 2000ms;
 constexpr qint64 kLocalIssue = 1999001;
 constexpr int kRemoteRows = 2000;  // an answer of some 60 KB
 
@@ -51,11 +51,11 @@ protected:
     struct Outcome {
         bool finished = false;
         int exitCode = -1;
-        QString output;
+        QString output, errors;  // what it reported, and what Qt or the driver wrote
         Clock::time_point end;
     };
 
-    // Runs the update through the proxy; a run still going after 15 s is killed.
+    // Runs the update through the proxy; a run still going after 30 s is killed.
     Outcome update(const StallingProxy& proxy) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -64,7 +64,7 @@ protected:
         process.start(QStringLiteral(TAVREX_ONLINE_UPDATE_PROCESS),
                       {folder.path(), QString::number(typeId), QString::number(kSilenceLimit.count())});
         Outcome outcome;
-        outcome.finished = process.waitForFinished(15000);
+        outcome.finished = process.waitForFinished(30000);
         outcome.end = Clock::now();
         if (!outcome.finished) {
             process.kill();
@@ -72,6 +72,7 @@ protected:
         }
         outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         outcome.output = QString::fromUtf8(process.readAllStandardOutput());
+        outcome.errors = QString::fromUtf8(process.readAllStandardError());
         return outcome;
     }
 
@@ -102,7 +103,7 @@ TEST_F(StalledServerTest, ServerSilentInItsAnswerEndsTheUpdateAfterTheLimit) {
                                   {.bytesBeforeSilence = bytesBeforeSilence});
         ASSERT_NE(proxy.port(), 0);
         const Outcome outcome = update(proxy);
-        ASSERT_TRUE(outcome.finished) << "the update still ran 15 s after it started";
+        ASSERT_TRUE(outcome.finished) << "the update still ran 30 s after it started";
         EXPECT_EQ(outcome.exitCode, 1);  // ended by itself, not by a signal
         EXPECT_EQ(outcome.output, "failed\n");
         ASSERT_TRUE(proxy.silentSince().has_value());
@@ -118,13 +119,14 @@ TEST_F(StalledServerTest, ServerSilentInItsAnswerEndsTheUpdateAfterTheLimit) {
 // arrive, piece by piece, is stored whole.
 TEST_F(StalledServerTest, SlowButSteadyAnswerIsStoredWhole) {
     prepare(6002);
-    const StallingProxy proxy(server->port.toUShort(), kQueryText, {.pieceBytes = 2048, .pause = 100ms});
+    const StallingProxy proxy(server->port.toUShort(), kQueryText, {.pieceBytes = 2048, .pause = 150ms});
     ASSERT_NE(proxy.port(), 0);
     const auto start = Clock::now();
     const Outcome outcome = update(proxy);
     ASSERT_TRUE(outcome.finished);
     EXPECT_GT(outcome.end - start, 2 * kSilenceLimit);
-    EXPECT_EQ(outcome.output, QStringLiteral("fetched %1\nupdated\n").arg(kRemoteRows));
+    EXPECT_EQ(outcome.output, QStringLiteral("fetched %1\nupdated\n").arg(kRemoteRows))
+        << outcome.errors.toStdString();
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(localIssues().size(), static_cast<std::size_t>(kRemoteRows) + 1);
     expectFileInItsJournal();

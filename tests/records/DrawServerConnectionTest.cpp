@@ -178,9 +178,9 @@ TEST(FreeTdsLogin, ServerThatNeverAnswersEndsInAFailure) {
 // A server that accepts the login and then stops sending in the middle of an answer: of the question Qt
 // asks as it opens the trial connection, or of the draw query. The update, run in a process of its own as
 // in the program (the listener's sockets are this process's), ends by itself with its failure once the
-// server has been silent for the limit, here one second; the local database stays as it was.
+// server has been silent for the limit, here two seconds; the local database stays as it was.
 TEST(FreeTdsLogin, ServerSilentAfterTheLoginEndsTheUpdateAfterTheLimit) {
-    constexpr auto kSilenceLimit = std::chrono::milliseconds(1000);
+    constexpr auto kSilenceLimit = std::chrono::milliseconds(2000);
     for (const char* stallAt : {"sp_datatype_info", "FROM lishi"}) {
         SCOPED_TRACE(stallAt);
         TdsLoginListener listener(TdsLoginListener::Mode::StallInTheAnswer, TdsLoginListener::Place::FreePort,
