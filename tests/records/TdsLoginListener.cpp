@@ -132,8 +132,9 @@ int listenOn(quint32 hostOrder, quint16 port) {
 
 }  // namespace
 
-TdsLoginListener::TdsLoginListener(Mode mode, Place place, QString stallAt)
-    : mode_(mode), stallAt_(std::move(stallAt)) {
+TdsLoginListener::TdsLoginListener(Mode mode, Place place, QString stallAt,
+                                   std::chrono::milliseconds firstReplyDelay)
+    : mode_(mode), stallAt_(std::move(stallAt)), firstReplyDelay_(firstReplyDelay) {
     if (place == Place::FreePort) {
         listenSocket_ = listenOn(INADDR_LOOPBACK, 0);
     } else {
@@ -184,6 +185,7 @@ void TdsLoginListener::handle(int client) {
     char type = 0;
     QByteArray body;
     if (!readMessage(client, type, body) || type != kPrelogin) return;
+    std::this_thread::sleep_for(firstReplyDelay_);
     if (send(client, kPreloginReply.data(), kPreloginReply.size(), MSG_NOSIGNAL) < 0) return;
     if (!readMessage(client, type, body) || type != kLogin7) return;
     {

@@ -31,8 +31,11 @@ public:
         QString database;
     };
 
+    // stallAt: the text of the request it stalls in; firstReplyDelay: how long it waits before it answers
+    // PRELOGIN, as a server that is slow to start a session.
     explicit TdsLoginListener(Mode mode = Mode::DecodeLogin, Place place = Place::FreePort,
-                              QString stallAt = QString());
+                              QString stallAt = QString(),
+                              std::chrono::milliseconds firstReplyDelay = std::chrono::milliseconds(0));
     ~TdsLoginListener();
     TdsLoginListener(const TdsLoginListener&) = delete;
     TdsLoginListener& operator=(const TdsLoginListener&) = delete;
@@ -54,6 +57,7 @@ private:
 
     Mode mode_;
     QString stallAt_;
+    std::chrono::milliseconds firstReplyDelay_;
     int listenSocket_ = -1;
     quint16 port_ = 0;
     QString address_;
