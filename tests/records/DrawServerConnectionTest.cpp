@@ -226,6 +226,7 @@ TEST(FreeTdsLogin, ServerSilentAfterTheLoginEndsTheUpdateAfterTheLimit) {
                                         TdsLoginListener::Place::FreePort, QString::fromLatin1(stallAt));
         ASSERT_NE(listener.port(), 0);
         expectTheUpdateToEndAfterTheListenersSilence(listener);
+        if (HasFatalFailure()) return;
     }
 }
 
