@@ -5,7 +5,6 @@
 // number and reports "saved ISSUE" (or "failed"); "close" closes the writer and reports "closed". It waits
 // for its next line between steps, so a kill between them finds every reported row committed.
 #include <QCoreApplication>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
