@@ -1,7 +1,9 @@
 // Storing a downloaded draw history into the local database, one committed row at a time as the online
 // update does, so that every row stored survives a crash of the program. Compared in one run with the same
 // rows committed one by one in the file's ordinary rollback journal, and with all rows in one transaction
-// (fast, but a crash would lose them all).
+// (fast, but a crash would lose them all). Also what the start pays to return a file that a killed writer
+// left in its log to the rollback journal, and what it pays when there is nothing to return, against the
+// one read of issues that every start makes.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -120,6 +122,61 @@ void BM_OneTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The files a writer killed after storing every row leaves: the database and its log, copied while the
+// writer is still open.
+struct CrashImage {
+    QByteArray database, log;
+};
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(contents);
+}
+
+CrashImage crashImage(const QTemporaryDir& dir) {
+    const QString path = freshDatabase(dir, false);
+    DrawDatabase::Writer writer = DrawDatabase(path).openWriter();
+    for (const Draw& r : rows()) writer.SaveDraw(229, r.issue, DrawColumns{.haoma = r.number, .id = 1});
+    return CrashImage{contentsOf(path), contentsOf(path + QStringLiteral("-wal"))};
+}
+
+// With arg 1 the file as a killed writer left it, with 0 a file closed in good order (the start then only
+// reads its header).
+void BM_StartRestoresTheJournal(benchmark::State& state) {
+    const QTemporaryDir dir = benchDir();
+    const CrashImage image = crashImage(dir);
+    if (image.log.isEmpty()) state.SkipWithError("the writer left no log");
+    const QString path = dir.filePath(QStringLiteral("mstdgkcj.dll"));
+    const bool logged = state.range(0) == 1;
+    if (!logged) {
+        writeFile(path, image.database);
+        writeFile(path + QStringLiteral("-wal"), image.log);
+        DrawDatabase(path).restoreRollbackJournal();
+    }
+    for (auto _ : state) {
+        if (logged) {
+            state.PauseTiming();
+            writeFile(path, image.database);
+            writeFile(path + QStringLiteral("-wal"), image.log);
+            state.ResumeTiming();
+        }
+        DrawDatabase(path).restoreRollbackJournal();
+    }
+    if (QFile::exists(path + QStringLiteral("-wal"))) state.SkipWithError("the log is still there");
+}
+
+void BM_StartReadsTheIssues(benchmark::State& state) {
+    const QTemporaryDir dir = benchDir();
+    const QString path = freshDatabase(dir, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawDatabase(path).ListIssues(229, DrawDatabase::Order::Ascending));
+}
+
 }  // namespace
 
 BENCHMARK(BM_UpdateWriter)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -131,6 +188,13 @@ BENCHMARK(BM_RollbackJournalPerRow)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_OneTransaction)->ArgName("filled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartRestoresTheJournal)
+    ->ArgName("logged")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StartReadsTheIssues)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);  // Qt SQL needs one

@@ -143,6 +143,8 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 
 frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock, QWidget* parent)
     : QWidget(parent), folder_(std::move(folder)), dialogs_(dialogs), shell_(shell), clock_(clock) {
+    // Before the first read of a draw: an update killed in an earlier run leaves the database in its log.
+    DrawDatabase(folder_.databasePath()).restoreRollbackJournal();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowIcon(toolbarpictures::windowIcon());

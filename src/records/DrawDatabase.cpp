@@ -1,5 +1,6 @@
 #include "DrawDatabase.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -144,6 +145,18 @@ bool holdsDrawTable(QSqlDatabase& connection) {
     QSqlQuery probe(connection);
     return probe.exec(
         QStringLiteral("SELECT typeid, k_no, k_haoma, k_date, k_input_date, k_t_num, id FROM lishi LIMIT 0"));
+}
+
+// What a writer leaves when it is killed: the header of the file marks the write-ahead log (bytes 18 and
+// 19 are 2, 1 for the rollback journal), or a log or journal lies beside it. Only the file's header is read,
+// so a file that is no SQLite database is never opened as one.
+bool leftByAWriter(const QString& filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(20);
+    if (header.size() < 20 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16))) return false;
+    return header[18] == 2 || header[19] == 2 || QFile::exists(filePath + QStringLiteral("-wal")) ||
+           QFile::exists(filePath + QStringLiteral("-journal"));
 }
 
 }  // namespace
@@ -304,11 +317,32 @@ QString DrawDatabase::NextIssue(int typeId) const {
     return QString::number(issue + 1);
 }
 
+void DrawDatabase::restoreRollbackJournal() const {
+    if (!leftByAWriter(filePath_)) return;
+    // The file must prove to be the draw database first, through a connection that cannot write: closing
+    // one that may write would move another program's log into its file. Only a file with a hot rollback
+    // journal cannot be read so: the journal must be rolled back first.
+    const auto access = QFile::exists(filePath_ + QStringLiteral("-journal"))
+                            ? LocalDatabase::Access::ReadWrite
+                            : LocalDatabase::Access::ReadOnly;
+    {
+        LocalDatabase look(filePath_, access);
+        if (!look.isOpen() || !holdsDrawTable(look.connection())) return;
+    }
+    LocalDatabase db(filePath_);
+    if (!db.isOpen()) return;
+    // Moves the logged rows into the file and removes the log; refused while another connection has the
+    // file open, which then keeps its log.
+    QSqlQuery pragma(db.connection());
+    pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+}
+
 // Each save stays a commit of its own, so every stored row survives a crash of the program. A commit in
-// the rollback journal waits for several syncs of the disk (about 1 ms a row); in the write-ahead log
-// with synchronous=NORMAL it is one append, and the database stays intact even on a power cut. The file
-// goes back to its ordinary journal when the writer closes. The journal is switched only in a file that
-// proved to be the draw database: the switch writes a database header even into an empty file.
+// the rollback journal waits for several syncs of the disk (1 to 15 ms a row); in the write-ahead log with
+// synchronous=NORMAL it is one append, and the database stays intact even on a power cut. The file goes
+// back to its ordinary journal when the writer closes, or at the next start after a crash
+// (restoreRollbackJournal). The journal is switched only in a file that proved to be the draw database:
+// the switch writes a database header even into an empty file.
 struct DrawDatabase::Writer::Impl {
     explicit Impl(const QString& filePath) : db(filePath) {
         if (!db.isOpen() || !holdsDrawTable(db.connection())) return;

@@ -63,6 +63,13 @@ public:
     };
     Reader openReader() const { return Reader(filePath_); }
 
+    // Called once at start, before the first read. A writer that was killed leaves the file in the
+    // write-ahead log, the rows it stored last in a file beside it: the file then goes back to the rollback
+    // journal, those rows moved into it, so that the file alone holds every stored row and a read-only
+    // folder reads it. A missing file and one that is no draw database stay as they are; while another
+    // writer still holds the file, nothing changes and the next start tries again.
+    void restoreRollbackJournal() const;
+
     // Keeps the file open across many saves (the online update). Each save is still stored on its own.
     class Writer {
     public:

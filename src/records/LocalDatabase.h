@@ -5,11 +5,14 @@
 
 #include "ScopedConnection.h"
 
-// One short-lived connection to the local database file, opened read-write without ever creating it.
-// isOpen() is false for a missing file or one that is no database.
+// One short-lived connection to the local database file, opened without ever creating it: read-write, or
+// read-only for a look that must leave the file as it is. isOpen() is false for a missing file or one that
+// is no database.
 class LocalDatabase {
 public:
-    explicit LocalDatabase(const QString& filePath);
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit LocalDatabase(const QString& filePath, Access access = Access::ReadWrite);
 
     bool isOpen() const { return open_; }
     QSqlDatabase& connection() { return scoped_.connection(); }

@@ -12,6 +12,7 @@
 #include "DrawDatabase.h"
 #include "OneLineText.h"
 #include "ScopedConnection.h"
+#include "SilenceWatchdog.h"
 
 namespace {
 
@@ -43,24 +44,36 @@ QString serverWithPort(const QString& serverName) {
     return serverName + kDefaultPort;
 }
 
-// One connection to the draw server, released on every way out.
+// One connection to the draw server, released on every way out. From before the login to the end of the
+// remote work a watchdog ends the session once the server has stayed silent for the limit: the login
+// timeout covers only the login, and Qt asks the server more as it opens.
 class RemoteConnection {
 public:
-    explicit RemoteConnection(const QString& connectionString,
-                              int loginTimeoutSeconds = DrawServerLoginTimeoutSeconds)
-        : scoped_(QStringLiteral("QODBC"), QStringLiteral("drawserver-")) {
+    RemoteConnection(const QString& connectionString, int loginTimeoutSeconds,
+                     std::chrono::milliseconds silenceLimit)
+        : scoped_(QStringLiteral("QODBC"), QStringLiteral("drawserver-")), watchdog_(silenceLimit) {
         QSqlDatabase& db = scoped_.connection();
         // Credentials travel in the string only: Qt would append user name and password unquoted.
         db.setDatabaseName(connectionString);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
         open_ = db.open();
     }
+    ~RemoteConnection() { watchdog_.stop(); }  // before the driver closes its sockets
+    RemoteConnection(const RemoteConnection&) = delete;
+    RemoteConnection& operator=(const RemoteConnection&) = delete;
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return open_ && !watchdog_.fired(); }
     QSqlDatabase& connection() { return scoped_.connection(); }
+    // Nothing more is awaited from the server. False when the watchdog ended the session: whatever the
+    // driver returned may then be cut short.
+    bool finishRemoteWork() {
+        watchdog_.stop();
+        return !watchdog_.fired();
+    }
 
 private:
     ScopedConnection scoped_;
+    SilenceWatchdog watchdog_;
     bool open_ = false;
 };
 
@@ -79,12 +92,13 @@ std::optional<std::vector<RemoteDraw>> fetchDraws(RemoteConnection& remote, int 
             QStringLiteral("SELECT k_no, k_haoma, k_s_hao FROM lishi WHERE typeid = ? ORDER BY k_no DESC")))
         return std::nullopt;
     query.addBindValue(typeId);
-    if (!query.exec()) return std::nullopt;
+    const bool executed = query.exec();
     std::vector<RemoteDraw> draws;
-    while (query.next())
+    while (executed && query.next())
         draws.push_back(RemoteDraw{remoteIssueNumber(query.value(0)),
                                    query.value(1).toString() + query.value(2).toString()});
-    if (query.lastError().isValid()) return std::nullopt;
+    const bool complete = executed && !query.lastError().isValid();
+    if (!remote.finishRemoteWork() || !complete) return std::nullopt;
     return draws;
 }
 
@@ -166,26 +180,28 @@ std::optional<QString> drawServerConnectionString(const DrawServerSettings& sett
 }
 
 bool CheckConnect(const QString& server, const QString& database, const QString& login,
-                  const QString& password, int loginTimeoutSeconds) {
+                  const QString& password, int loginTimeoutSeconds, std::chrono::milliseconds silenceLimit) {
     const auto connectionString =
         drawServerConnectionString(DrawServerSettings{server, database, login, password});
     if (!connectionString) return false;
-    RemoteConnection trial(*connectionString, loginTimeoutSeconds);
-    return trial.isOpen();
+    RemoteConnection trial(*connectionString, loginTimeoutSeconds, silenceLimit);
+    return trial.isOpen() && trial.finishRemoteWork();
 }
 
-OnlineUpdate::OnlineUpdate(QString localDatabasePath) : localDatabasePath_(std::move(localDatabasePath)) {}
+OnlineUpdate::OnlineUpdate(QString localDatabasePath, std::chrono::milliseconds silenceLimit)
+    : localDatabasePath_(std::move(localDatabasePath)), silenceLimit_(silenceLimit) {}
 
 bool OnlineUpdate::run(int typeId, const DrawServerSettings& settings, const Progress& progress) const {
     const auto connectionString = drawServerConnectionString(settings);
     if (!connectionString) return false;
-    if (!CheckConnect(settings.serverName, settings.dbname, settings.dbusername, settings.dbPwd))
+    if (!CheckConnect(settings.serverName, settings.dbname, settings.dbusername, settings.dbPwd,
+                      DrawServerLoginTimeoutSeconds, silenceLimit_))
         return false;
 
     DrawDatabase::Writer local = DrawDatabase(localDatabasePath_).openWriter();
     if (!local.isOpen()) return false;
 
-    RemoteConnection remote(*connectionString);
+    RemoteConnection remote(*connectionString, DrawServerLoginTimeoutSeconds, silenceLimit_);
     if (!remote.isOpen()) return false;
     const auto draws = fetchDraws(remote, typeId);
     if (!draws) return false;

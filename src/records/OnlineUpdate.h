@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -20,10 +21,16 @@ std::optional<QString> drawServerConnectionString(const DrawServerSettings& sett
 // connection and never answers blocks for ever.
 constexpr int DrawServerLoginTimeoutSeconds = 15;
 
+// How long the draw server may stay silent while an answer is awaited (as Qt opens the connection, or
+// during the query) before the connection is given up: without a limit a server that stops sending in the
+// middle of its answer blocks for ever.
+constexpr std::chrono::seconds DrawServerSilenceLimit{60};
+
 // Opens and releases a trial connection to the draw server; false on any failure, and false without
 // connecting when the settings give no connection string.
 bool CheckConnect(const QString& server, const QString& database, const QString& login,
-                  const QString& password, int loginTimeoutSeconds = DrawServerLoginTimeoutSeconds);
+                  const QString& password, int loginTimeoutSeconds = DrawServerLoginTimeoutSeconds,
+                  std::chrono::milliseconds silenceLimit = DrawServerSilenceLimit);
 
 // The issue number that a remote k_no stands for: a whole number that fits 64 bits, read exactly (a
 // decimal or floating value counts when its fraction is zero). None for NULL, a fraction, a value
@@ -39,14 +46,16 @@ public:
         std::function<void(int stored)> rowStored;
     };
 
-    explicit OnlineUpdate(QString localDatabasePath);
+    explicit OnlineUpdate(QString localDatabasePath,
+                          std::chrono::milliseconds silenceLimit = DrawServerSilenceLimit);
 
     // False on any failure: a setting that gives no connection string, server unreachable, login refused,
-    // query failed, local database missing or no draw database, a row without a sound issue number, one
-    // whose drawn number holds a control character, a line break or a character outside the Basic
-    // Multilingual Plane, or one that could not be stored.
+    // server silent for the limit, query failed, local database missing or no draw database, a row without a
+    // sound issue number, one whose drawn number holds a control character, a line break or a character
+    // outside the Basic Multilingual Plane, or one that could not be stored.
     bool run(int typeId, const DrawServerSettings& settings, const Progress& progress = {}) const;
 
 private:
     QString localDatabasePath_;
+    std::chrono::milliseconds silenceLimit_;
 };

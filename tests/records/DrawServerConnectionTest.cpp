@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <cctype>
 #include <chrono>
@@ -168,4 +170,69 @@ TEST(FreeTdsLogin, ServerThatNeverAnswersEndsInAFailure) {
     TdsLoginListener listener(TdsLoginListener::Mode::Silent);
     ASSERT_NE(listener.port(), 0);
     EXPECT_FALSE(CheckConnect(hostAndPort(listener), "lotdb", "lot", "secret", 1));
+}
+
+namespace {
+
+constexpr auto kSilenceLimit = std::chrono::milliseconds(2000);
+
+// Runs the update against the listener in a process of its own, as the program runs it (the listener's
+// sockets are this process's), and checks that it ended by itself with its failure once the listener had
+// been silent for the limit, the local database as it was.
+void expectTheUpdateToEndAfterTheListenersSilence(const TdsLoginListener& listener) {
+    TempProgramFolder folder;
+    folder.addDraw(229, 2020001, "1111111");
+    QFile settings(folder.folder().settingsPath());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[DrawServer]\nserverName=%1\ndbname=lotdb\ndbusername=lot\ndbPwd=secret\n")
+                       .arg(hostAndPort(listener))
+                       .toUtf8());
+    settings.close();
+    ASSERT_TRUE(settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+
+    QProcess update;
+    update.start(QStringLiteral(TAVREX_ONLINE_UPDATE_PROCESS),
+                 {folder.path(), QStringLiteral("229"), QString::number(kSilenceLimit.count())});
+    const bool finished = update.waitForFinished(15000);
+    const auto end = std::chrono::steady_clock::now();
+    if (!finished) {
+        update.kill();
+        update.waitForFinished();
+    }
+    ASSERT_TRUE(finished) << "the update still ran 15 s after it started";
+    EXPECT_EQ(update.exitStatus(), QProcess::NormalExit);  // no signal ended it
+    EXPECT_EQ(update.exitCode(), 1);
+    EXPECT_EQ(update.readAllStandardOutput(), "failed\n");
+    ASSERT_TRUE(listener.silentSince().has_value()) << "the update ended before the listener fell silent";
+    EXPECT_GE(end - *listener.silentSince(), kSilenceLimit);
+    EXPECT_LT(end - *listener.silentSince(), kSilenceLimit + std::chrono::seconds(5));
+    EXPECT_EQ(folder.count("SELECT count(*) FROM lishi"), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("mstdgkcj.dll*")}, QDir::Files),
+              QStringList{"mstdgkcj.dll"});
+}
+
+}  // namespace
+
+// A server that accepts the login and then stops sending in the middle of an answer: of the question Qt
+// asks as it opens the trial connection, or of the draw query. The update ends with its failure once the
+// server has been silent for the limit, here two seconds.
+TEST(FreeTdsLogin, ServerSilentAfterTheLoginEndsTheUpdateAfterTheLimit) {
+    for (const char* stallAt : {"sp_datatype_info", "FROM lishi"}) {
+        SCOPED_TRACE(stallAt);
+        const TdsLoginListener listener(TdsLoginListener::Mode::StallInTheAnswer,
+                                        TdsLoginListener::Place::FreePort, QString::fromLatin1(stallAt));
+        ASSERT_NE(listener.port(), 0);
+        expectTheUpdateToEndAfterTheListenersSilence(listener);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Until a server's first byte the login timeout is the limit, not the silence limit: a server that takes
+// longer than that to start a session is waited for, and the update goes on to the draw query.
+TEST(FreeTdsLogin, ServerSlowToAnswerItsFirstLoginPacketIsWaitedFor) {
+    const TdsLoginListener listener(TdsLoginListener::Mode::StallInTheAnswer,
+                                    TdsLoginListener::Place::FreePort, QStringLiteral("FROM lishi"),
+                                    kSilenceLimit + std::chrono::milliseconds(500));
+    ASSERT_NE(listener.port(), 0);
+    expectTheUpdateToEndAfterTheListenersSilence(listener);
 }

@@ -95,8 +95,9 @@ TEST(DrawStore, WithoutTheUniqueIndexASaveEditsTheFirstRowOfItsPairAndAddsNone) 
     }
 }
 
-// The online update's writer switches the journal only in the draw database: the switch alone would write
-// a database header into an empty file and change another program's database.
+// The online update's writer and the start's return to the rollback journal switch the journal only in the
+// draw database: the switch alone would write a database header into an empty file and change another
+// program's database.
 TEST(DrawStore, FileThatIsNoDrawDatabaseStaysByteForByte) {
     QTemporaryDir dir;
     const QString empty = dir.filePath(QStringLiteral("empty.dll"));
@@ -129,9 +130,39 @@ TEST(DrawStore, FileThatIsNoDrawDatabaseStaysByteForByte) {
                 writer.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("1234567"), .id = 1}));
         }
         EXPECT_FALSE(db.SaveDraw(229, 2020001, DrawColumns{.haoma = QStringLiteral("1234567"), .id = 1}));
+        db.restoreRollbackJournal();
         EXPECT_EQ(contentsOf(files[i]), before[i]);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"empty.dll", "other.dll", "text.dll"}));
+}
+
+// Another program's database in the write-ahead log, as that program left it when it was killed: a
+// connection that may write would move the log into the file as it closes.
+TEST(DrawStore, StartLeavesAnotherProgramsLoggedDatabaseAsItIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mstdgkcj.dll"));
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {path});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write(
+        "PRAGMA journal_mode = WAL;\nCREATE TABLE lishi (typeid INTEGER, k_no INTEGER);\n"
+        "INSERT INTO lishi VALUES (229, 2020001);\nSELECT 'stored';\n");
+    while (!other.readAllStandardOutput().contains("stored")) ASSERT_TRUE(other.waitForReadyRead(10000));
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished());
+    const QByteArray file = contentsOf(path);
+    const QByteArray log = contentsOf(path + QStringLiteral("-wal"));
+    ASSERT_GT(log.size(), 0);
+
+    DrawDatabase(path).restoreRollbackJournal();
+    EXPECT_EQ(contentsOf(path), file);
+    EXPECT_EQ(contentsOf(path + QStringLiteral("-wal")), log);
+}
+
+TEST(DrawStore, StartCreatesNoMissingDatabase) {
+    TempProgramFolder folder(TempProgramFolder::Database::Missing);
+    DrawDatabase(folder.databasePath()).restoreRollbackJournal();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(DrawStore, LargestIssueHasNoNextIssue) {

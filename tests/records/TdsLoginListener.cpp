@@ -85,6 +85,36 @@ TdsLoginListener::Login decode(const QByteArray& body) {
     return login;
 }
 
+// A reply message in one packet.
+bool sendMessage(int socket, const QByteArray& body) {
+    const int length = 8 + static_cast<int>(body.size());
+    QByteArray packet = QByteArray::fromHex("0401000000000100");
+    packet[2] = static_cast<char>(length >> 8);
+    packet[3] = static_cast<char>(length & 0xff);
+    packet += body;
+    return send(socket, packet.constData(), static_cast<size_t>(packet.size()), MSG_NOSIGNAL) ==
+           packet.size();
+}
+
+QByteArray utf16(const QString& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size());
+}
+
+// DONE, the end of an answer: status final, no rows.
+QByteArray done() {
+    return QByteArray::fromHex("fd000000000000000000000000");
+}
+
+// LOGINACK for TDS 7.4 and DONE: the login is accepted.
+QByteArray loginAcknowledgement() {
+    const QString name = QStringLiteral("Stand-in");
+    QByteArray ack = QByteArray::fromHex("0174000004") + static_cast<char>(name.size()) + utf16(name) +
+                     QByteArray::fromHex("0f000000");
+    const int length = static_cast<int>(ack.size());
+    return QByteArray(1, '\xad') + static_cast<char>(length & 0xff) + static_cast<char>(length >> 8) + ack +
+           done();
+}
+
 // A listening socket on address:port, or -1.
 int listenOn(quint32 hostOrder, quint16 port) {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -102,7 +132,9 @@ int listenOn(quint32 hostOrder, quint16 port) {
 
 }  // namespace
 
-TdsLoginListener::TdsLoginListener(Mode mode, Place place) : mode_(mode) {
+TdsLoginListener::TdsLoginListener(Mode mode, Place place, QString stallAt,
+                                   std::chrono::milliseconds firstReplyDelay)
+    : mode_(mode), stallAt_(std::move(stallAt)), firstReplyDelay_(firstReplyDelay) {
     if (place == Place::FreePort) {
         listenSocket_ = listenOn(INADDR_LOOPBACK, 0);
     } else {
@@ -153,8 +185,34 @@ void TdsLoginListener::handle(int client) {
     char type = 0;
     QByteArray body;
     if (!readMessage(client, type, body) || type != kPrelogin) return;
+    std::this_thread::sleep_for(firstReplyDelay_);
     if (send(client, kPreloginReply.data(), kPreloginReply.size(), MSG_NOSIGNAL) < 0) return;
     if (!readMessage(client, type, body) || type != kLogin7) return;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!login_) login_ = decode(body);
+    }
+    if (mode_ != Mode::StallInTheAnswer) return;
+    if (!sendMessage(client, loginAcknowledgement())) return;
+    // Every other request is answered with an empty result.
+    while (readMessage(client, type, body)) {
+        if (!body.contains(utf16(stallAt_))) {
+            if (!sendMessage(client, done())) return;
+            continue;
+        }
+        // A packet header that announces 4 KB, and the first hundred bytes of them.
+        const QByteArray piece = QByteArray::fromHex("0401100000000100") + QByteArray(100, '\x81');
+        if (send(client, piece.constData(), static_cast<size_t>(piece.size()), MSG_NOSIGNAL) < 0) return;
+        {
+            const std::lock_guard lock(mutex_);
+            silentSince_ = std::chrono::steady_clock::now();
+        }
+        while (!stopping_) usleep(50 * 1000);
+        return;
+    }
+}
+
+std::optional<std::chrono::steady_clock::time_point> TdsLoginListener::silentSince() const {
     const std::lock_guard lock(mutex_);
-    if (!login_) login_ = decode(body);
+    return silentSince_;
 }
