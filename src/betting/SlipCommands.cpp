@@ -1,7 +1,5 @@
 #include "SlipCommands.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +10,7 @@
 #include "SavedSlips.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/Shell.h"
 #include "platform/StagedFile.h"
 #include "platform/WaitCursor.h"
@@ -42,18 +41,6 @@ QString resolvedPath(const QString& path, int linksLeft = 40) {
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
 // Whether two names lead to one file however they reach it: a link, a second mount of the folder, a hard
 // link. A name not there yet is the file a write would create: the same name in the same folder.
 bool sameFile(const QString& a, const QString& b) {
@@ -74,7 +61,7 @@ bool isAnyOf(const QString& path, const QStringList& files) {
 // The slip text lands on the file the name leads to, staged beside it. The bytes come from the staged
 // dated slip, read back from its start.
 bool stageCopy(QFile& source, StagedFile& target) {
-    if (!source.seek(0) || !target.open()) return false;
+    if (!source.seek(0)) return false;
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (block.isEmpty() || target.device().write(block) != block.size()) return false;
@@ -160,6 +147,7 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         owner_, QStringLiteral("另存为"), QStringLiteral("TXT格式文件(*.txt)"), QStringLiteral("txt"));
     if (!chosen || chosen->isEmpty()) {
         if (!dated.place()) return fail();
+        dated.dropBackup();
         return false;  // cancelled: the dated slip alone
     }
     hourglass.emplace();
@@ -168,7 +156,7 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     std::optional<StagedFile> copy;
     if (!sameFile(*chosen, datedPath)) {
         copy.emplace(resolvedPath(*chosen));
-        if (!stageCopy(dated.device(), *copy)) return fail();
+        if (!copy->open() || !stageCopy(dated.device(), *copy)) return fail();
     }
     const bool saved = SavedSlips(folder_.databasePath()).add(savedSlipName(*chosen, day), number, [&] {
         return dated.place() && (!copy || copy->place());
@@ -178,6 +166,8 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         if (copy) copy->undo();
         return fail();
     }
+    dated.dropBackup();
+    if (copy) copy->dropBackup();
     tell(QStringLiteral("导出成功！"));
     return true;
 }
