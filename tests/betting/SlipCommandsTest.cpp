@@ -418,6 +418,10 @@ QString underFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
 }
 
+QStringList everyName(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
 }  // namespace
 
 // The same files reached under other names: a second mount of the program folder and a hard link. Every
@@ -488,6 +492,41 @@ TEST_F(SlipCommandsTest, PrintNeverWritesThroughALinkOutOfThePrintFolder) {
     EXPECT_EQ(contentOf(inPrint), expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
 }
 
+// A reader holding the database while the row is committed: the insert goes through, the commit finds the
+// reader and gives up when the busy timeout runs out. Both files are put back.
+TEST_F(SlipCommandsTest, CommitThatFailsAfterTheFilesWerePlacedPutsBothBack) {
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("output")));
+    writeFile(datedPath(), "old slip");
+    const QTemporaryDir mine;
+    const QString chosen = underFolder(mine.path(), QStringLiteral("mine.txt"));
+    writeFile(chosen, "old copy");
+    program.exec(
+        QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES ('earlier-2026-3-4', '1111111,')"));
+    ScopedConnection reader(QStringLiteral("QSQLITE"), QStringLiteral("reader-"));
+    reader.connection().setDatabaseName(program.databasePath());
+    ASSERT_TRUE(reader.connection().open());
+    QSqlQuery transaction(reader.connection());
+    ASSERT_TRUE(transaction.exec(QStringLiteral("BEGIN")));
+    QSqlQuery reading(reader.connection());
+    reading.setForwardOnly(true);
+    ASSERT_TRUE(reading.exec(QStringLiteral("SELECT tbdate FROM tbsave")) && reading.next());
+
+    dialogs.answerSaveAs(chosen);
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    reading.finish();
+    transaction.exec(QStringLiteral("COMMIT"));
+
+    EXPECT_EQ(dialogs.texts(), (QStringList{QString(), "导出失败！"}));
+    EXPECT_EQ(contentOf(datedPath()).toStdString(), "old slip");
+    EXPECT_EQ(contentOf(chosen).toStdString(), "old copy");
+    EXPECT_EQ(savedRows(), 1);
+    EXPECT_EQ(everyName(mine.path()), QStringList{QStringLiteral("mine.txt")});
+    EXPECT_EQ(everyName(inProgram(QStringLiteral("output"))),
+              QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
+    EXPECT_EQ(everyName(program.path()),
+              (QStringList{QStringLiteral("mstdgkcj.dll"), QStringLiteral("output")}));
+}
+
 namespace {
 
 enum class RowFault { Missing, Locked, ReadOnly, FullDisk };
@@ -496,10 +535,6 @@ struct RowFaultCase {
     const char* name;
     RowFault fault;
 };
-
-QStringList everyName(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
 
 // Leaves about `bytes` free on the file system of the folder.
 void fillLeaving(const QString& folder, qint64 bytes) {
