@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <algorithm>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileReplacement.h"
 #include "platform/Shell.h"
 #include "platform/StagedFile.h"
 #include "platform/WaitCursor.h"
@@ -69,6 +71,19 @@ bool stageCopy(QFile& source, StagedFile& target) {
     return target.finish();
 }
 
+// A save's journal marks its saved-slip row by id and name: the row is there exactly when the save got as
+// far as its commit.
+const QString kMarkRow = QStringLiteral("row");
+const QString kMarkName = QStringLiteral("name");
+
+FileReplacement::ChangeMade rowStoredIn(const QString& databasePath) {
+    return [databasePath](const QJsonObject& mark) -> std::optional<bool> {
+        const qint64 id = mark.value(kMarkRow).toInteger(-1);
+        if (id < 0) return false;
+        return SavedSlips(databasePath).holds(id, mark.value(kMarkName).toString());
+    };
+}
+
 }  // namespace
 
 SlipCommands::SlipCommands(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock,
@@ -117,6 +132,13 @@ bool SlipCommands::printSlip(const SlipBets& bets, int typeId) {
     return true;
 }
 
+bool SlipCommands::recoverInterruptedSave(const ProgramFolder& folder) {
+    if (!FileReplacement::left(folder.saveJournalPath())) return true;
+    if (!FileReplacement::recover(folder.saveJournalPath(), rowStoredIn(folder.databasePath()))) return false;
+    SavedSlips(folder.databasePath()).dropStaleJournal();
+    return true;
+}
+
 bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     if (refuseEmpty(bets)) return false;
     // The hourglass covers the work; the dialogs show the normal pointer, as they wait for the user.
@@ -134,40 +156,40 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         return false;
     };
 
-    // The slip text must never replace the database, the settings, the help file or the program. Both
-    // files are staged first and replaced together with the saved-slip row, or not at all.
+    // The slip text must never replace one of the program's own files. Both files are staged first and
+    // replaced together with the saved-slip row, or not at all, journaled so that the next start settles a
+    // save that a crash cut short.
     if (!ensureFolder(folder_.path(), kOutputFolder) || isAnyOf(datedPath, folder_.ownFiles())) return fail();
-    StagedFile dated(resolvedPath(datedPath));
+    FileReplacement replacement(folder_.saveJournalPath(), rowStoredIn(folder_.databasePath()));
+    StagedFile* const dated = replacement.begin() ? replacement.stage(resolvedPath(datedPath)) : nullptr;
     QString number;
-    if (!dated.open() || !writeBetSlip(dated.device(), bets, slipHeading, &number) || !dated.finish())
+    if (!dated || !writeBetSlip(dated->device(), bets, slipHeading, &number) || !dated->finish())
         return fail();
 
     hourglass.reset();
     const std::optional<QString> chosen = dialogs_.saveAs(
         owner_, QStringLiteral("另存为"), QStringLiteral("TXT格式文件(*.txt)"), QStringLiteral("txt"));
     if (!chosen || chosen->isEmpty()) {
-        if (!dated.place()) return fail();
-        dated.dropBackup();
+        if (!replacement.place()) return fail();
+        replacement.commit();
         return false;  // cancelled: the dated slip alone
     }
     hourglass.emplace();
 
     if (isAnyOf(*chosen, folder_.ownFiles())) return fail();
-    std::optional<StagedFile> copy;
     if (!sameFile(*chosen, datedPath)) {
-        copy.emplace(resolvedPath(*chosen));
-        if (!copy->open() || !stageCopy(dated.device(), *copy)) return fail();
+        StagedFile* const copy = replacement.stage(resolvedPath(*chosen));
+        if (!copy || !stageCopy(dated->device(), *copy)) return fail();
     }
-    const bool saved = SavedSlips(folder_.databasePath()).add(savedSlipName(*chosen, day), number, [&] {
-        return dated.place() && (!copy || copy->place());
+    const QString name = savedSlipName(*chosen, day);
+    const bool saved = SavedSlips(folder_.databasePath()).add(name, number, [&](qint64 id) {
+        return replacement.prepare(QJsonObject{{kMarkRow, id}, {kMarkName, name}}) && replacement.place();
     });
     if (!saved) {
-        dated.undo();
-        if (copy) copy->undo();
+        replacement.undo();
         return fail();
     }
-    dated.dropBackup();
-    if (copy) copy->dropBackup();
+    replacement.commit();
     tell(QStringLiteral("导出成功！"));
     return true;
 }

@@ -143,6 +143,8 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 
 frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock, QWidget* parent)
     : QWidget(parent), folder_(std::move(folder)), dialogs_(dialogs), shell_(shell), clock_(clock) {
+    // Before anything reads the folder: a save a crash cut short becomes all of it or none of it.
+    SlipCommands::recoverInterruptedSave(folder_);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowIcon(toolbarpictures::windowIcon());
