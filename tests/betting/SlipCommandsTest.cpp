@@ -389,24 +389,39 @@ TEST_F(SlipCommandsTest, SaveAsNeverReplacesTheProgramsOwnFiles) {
     writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
     writeFile(program.folder().helpPath(), "help");
     writeFile(program.folder().executablePath(), "program");
+    writeFile(program.folder().iconPath(), "icon");
     ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("print")));
     const QTemporaryDir elsewhere;
     const QString linkToDatabase = QDir(elsewhere.path()).filePath(QStringLiteral("slip.txt"));
+    const QString linkToIcon = QDir(elsewhere.path()).filePath(QStringLiteral("picture.txt"));
     const QString linkToFolder = QDir(elsewhere.path()).filePath(QStringLiteral("program"));
     ASSERT_TRUE(QFile::link(program.databasePath(), linkToDatabase));
+    ASSERT_TRUE(QFile::link(program.folder().iconPath(), linkToIcon));
     ASSERT_TRUE(QFile::link(program.path(), linkToFolder));
+    // The database's side files and the save's journal exist only while they are written: their names
+    // are the program's all the same.
+    const QStringList whileWriting = {"mstdgkcj.dll-journal", "mstdgkcj.dll-wal", "mstdgkcj.dll-shm",
+                                      "tavrex-save.journal", "tavrex-save.journal.new"};
 
-    expectSaveAsRefused(program.folder(), shell, clock,
-                        {
-                            program.databasePath(),
-                            program.folder().settingsPath(),
-                            program.folder().helpPath(),
-                            program.folder().executablePath(),
-                            inProgram(QStringLiteral("print/../mstdgkcj.dll")),
-                            linkToDatabase,
-                            QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
-                        });
+    QStringList choices = {
+        program.databasePath(),
+        program.folder().settingsPath(),
+        program.folder().helpPath(),
+        program.folder().executablePath(),
+        program.folder().iconPath(),
+        inProgram(QStringLiteral("print/../mstdgkcj.dll")),
+        inProgram(QStringLiteral("print/../mstdgkcj.dll-journal")),
+        linkToDatabase,
+        linkToIcon,
+        QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
+        QDir(linkToFolder).filePath(QStringLiteral("mstdgkcj.dll-wal")),
+    };
+    for (const QString& name : whileWriting) choices << inProgram(name);
+    expectSaveAsRefused(program.folder(), shell, clock, choices);
     EXPECT_EQ(savedRows(), 0);
+    EXPECT_FALSE(QFile::exists(datedPath()));
+    for (const QString& name : whileWriting)
+        EXPECT_FALSE(QFile::exists(inProgram(name))) << name.toStdString();
 
     // A help file not installed is still the program's: no slip takes its name.
     ASSERT_TRUE(QFile::remove(program.folder().helpPath()));
@@ -432,7 +447,7 @@ QByteArray nineBetSlip() {
 }  // namespace
 
 // The same files reached under other names: a second mount of the program folder and a hard link. Every
-// such answer is refused before anything is written, and a help file not installed counts as the program's.
+// such answer is refused before anything is written, and a file not there yet counts as the program's.
 TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
     program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
     writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
@@ -452,9 +467,15 @@ TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
                             underFolder(mountPoint.path(), QStringLiteral("tavrex")),
                             underFolder(mountPoint.path(), QStringLiteral("help.chm")),  // not installed
                             underFolder(mountPoint.path(), QStringLiteral("print/../mstdgkcj.dll")),
+                            underFolder(mountPoint.path(), QStringLiteral("mstdgkcj.dll-journal")),
+                            underFolder(mountPoint.path(), QStringLiteral("tavrex.png")),  // not installed
+                            underFolder(mountPoint.path(), QStringLiteral("tavrex-save.journal")),
                             hardLink,
                         });
-    EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
+    for (const QString& notThere :
+         {program.folder().helpPath(), program.folder().iconPath(),
+          program.databasePath() + QStringLiteral("-journal"), program.folder().saveJournalPath()})
+        EXPECT_FALSE(QFile::exists(notThere)) << notThere.toStdString();
     EXPECT_EQ(program.count(QStringLiteral("SELECT count(*) FROM lishi")), 1);
     EXPECT_EQ(savedRows(), 0);
     EXPECT_FALSE(QFile::exists(datedPath()));
