@@ -156,10 +156,12 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         return false;
     };
 
-    // The slip text must never replace one of the program's own files. Both files are staged first and
-    // replaced together with the saved-slip row, or not at all, journaled so that the next start settles a
-    // save that a crash cut short.
-    if (!ensureFolder(folder_.path(), kOutputFolder) || isAnyOf(datedPath, folder_.ownFiles())) return fail();
+    // The slip text must never replace one of the program's own files, nor be written through a link at the
+    // dated file's name. Both files are staged first and replaced together with the saved-slip row, or not
+    // at all, journaled so that the next start settles a save that a crash cut short.
+    if (!ensureFolder(folder_.path(), kOutputFolder) || QFileInfo(datedPath).isSymLink() ||
+        isAnyOf(datedPath, folder_.ownFiles()))
+        return fail();
     FileReplacement replacement(folder_.saveJournalPath(), rowStoredIn(folder_.databasePath()));
     StagedFile* const dated = replacement.begin() ? replacement.stage(resolvedPath(datedPath)) : nullptr;
     QString number;

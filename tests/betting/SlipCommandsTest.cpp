@@ -520,6 +520,75 @@ TEST_F(SlipCommandsTest, PrintNeverWritesThroughALinkOutOfThePrintFolder) {
     EXPECT_EQ(contentOf(inPrint), expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
 }
 
+// A link at the dated slip's name is refused wherever it leads, before the dialog: nothing is written
+// through it, and it stays as it was.
+TEST_F(SlipCommandsTest, SaveRefusesALinkAtTheDatedSlipsName) {
+    writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("output")));
+    const QTemporaryDir elsewhere;
+    const QString notes = underFolder(elsewhere.path(), QStringLiteral("notes.txt"));
+    const QString besideIt = inProgram(QStringLiteral("output/older.txt"));
+    const QString dangling = underFolder(elsewhere.path(), QStringLiteral("none.txt"));
+    const QString chosen = underFolder(elsewhere.path(), QStringLiteral("mine.txt"));
+    const std::map<QString, QByteArray> files = {
+        {notes, "my notes"},
+        {besideIt, "an older slip"},
+        {program.folder().settingsPath(), contentOf(program.folder().settingsPath())},
+        {program.databasePath(), contentOf(program.databasePath())}};
+    writeFile(notes, "my notes");
+    writeFile(besideIt, "an older slip");
+
+    QStringList targets = {dangling};
+    for (const auto& [path, bytes] : files) targets << path;
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(datedPath());
+        ASSERT_TRUE(QFile::link(target, datedPath()));
+        ScriptedDialogs messages;
+        messages.answerSaveAs(chosen);
+        EXPECT_FALSE(
+            SlipCommands(program.folder(), messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
+        EXPECT_EQ(messages.texts(), QStringList{"导出失败！"});
+        EXPECT_EQ(QFileInfo(datedPath()).symLinkTarget(), target);
+        for (const auto& [path, bytes] : files) EXPECT_TRUE(contentOf(path) == bytes) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(dangling));
+        EXPECT_FALSE(QFile::exists(chosen));
+        EXPECT_EQ(everyName(inProgram(QStringLiteral("output"))),
+                  (QStringList{QStringLiteral("older.txt"), QStringLiteral("Tavrex投注单2026_3_5.txt")}));
+    }
+    EXPECT_EQ(savedRows(), 0);
+}
+
+// The slip folders themselves may lead to folders of the user's: both commands write there, and a second
+// save replaces the dated slip in that folder.
+TEST_F(SlipCommandsTest, SlipFoldersMayBeLinksToFoldersOfTheUsers) {
+    const QTemporaryDir slips;
+    ASSERT_TRUE(QDir(slips.path()).mkdir(QStringLiteral("saved")) &&
+                QDir(slips.path()).mkdir(QStringLiteral("printed")));
+    ASSERT_TRUE(
+        QFile::link(underFolder(slips.path(), QStringLiteral("saved")), inProgram(QStringLiteral("output"))));
+    ASSERT_TRUE(QFile::link(underFolder(slips.path(), QStringLiteral("printed")),
+                            inProgram(QStringLiteral("print"))));
+
+    EXPECT_TRUE(commands().printSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(contentOf(underFolder(slips.path(), QStringLiteral("printed/七星彩投注单.txt"))),
+              nineBetSlip());
+    EXPECT_EQ(shell.opened, QStringList{inProgram(QStringLiteral("print/七星彩投注单.txt"))});
+
+    const QTemporaryDir mine;
+    const QString chosen = underFolder(mine.path(), QStringLiteral("mine.txt"));
+    dialogs.answerSaveAs(chosen);
+    dialogs.answerSaveAs(chosen);
+    EXPECT_TRUE(commands().saveSlip(betsOf({QStringLiteral("1111111")}), kQxc));
+    EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    const QString saved = underFolder(slips.path(), QStringLiteral("saved"));
+    EXPECT_EQ(contentOf(underFolder(saved, QStringLiteral("Tavrex投注单2026_3_5.txt"))), nineBetSlip());
+    EXPECT_EQ(contentOf(chosen), nineBetSlip());
+    EXPECT_EQ(everyName(saved), QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
+    EXPECT_EQ(savedRows(), 2);
+    EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("output"))).isSymLink());
+}
+
 // A reader holding the database while the row is committed: the insert goes through, the commit finds the
 // reader and gives up when the busy timeout runs out. Both files are put back.
 TEST_F(SlipCommandsTest, CommitThatFailsAfterTheFilesWerePlacedPutsBothBack) {
