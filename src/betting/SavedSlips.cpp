@@ -1,5 +1,6 @@
 #include "SavedSlips.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -8,22 +9,58 @@
 SavedSlips::SavedSlips(QString databasePath) : databasePath_(std::move(databasePath)) {}
 
 bool SavedSlips::add(const QString& name, const QString& number,
-                     const std::function<bool()>& beforeCommit) const {
+                     const std::function<bool(qint64 id)>& beforeCommit) const {
     LocalDatabase db(databasePath_);
     if (!db.isOpen()) return false;
     QSqlDatabase& connection = db.connection();
     if (!connection.transaction()) return false;
     bool stored = false;
+    qint64 id = 0;
     {
         QSqlQuery query(connection);
         stored = query.prepare(QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES (?, ?)"));
         query.addBindValue(name);
         query.addBindValue(number);
         stored = stored && query.exec() && query.numRowsAffected() == 1;
+        // The write lock taken by the insert keeps the id the row's until the commit or the rollback.
+        bool idRead = false;
+        id = query.lastInsertId().toLongLong(&idRead);
+        stored = stored && idRead;
     }
-    if (stored && (!beforeCommit || beforeCommit()) && connection.commit()) return true;
+    if (stored && (!beforeCommit || beforeCommit(id)) && connection.commit()) return true;
     connection.rollback();
     return false;
+}
+
+std::optional<bool> SavedSlips::holds(qint64 id, const QString& name) const {
+    if (!QFileInfo(databasePath_).isFile()) return false;
+    LocalDatabase db(databasePath_);
+    if (!db.isOpen()) return std::nullopt;
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT count(*) FROM tbsave WHERE id = ? AND tbdate = ?")))
+        return std::nullopt;
+    query.addBindValue(id);
+    query.addBindValue(name);
+    if (!query.exec() || !query.next()) return std::nullopt;
+    return query.value(0).toInt() > 0;
+}
+
+void SavedSlips::dropStaleJournal() const {
+    if (!QFileInfo::exists(databasePath_ + QStringLiteral("-journal"))) return;
+    // Opening rolled back a hot journal. Leaving a mode that keeps the journal for the one that deletes it
+    // makes SQLite delete it under its own write lock. A file in WAL mode is left as it is.
+    LocalDatabase db(databasePath_);
+    if (!db.isOpen()) return;
+    QSqlQuery query(db.connection());
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next() ||
+        query.value(0).toString() != QStringLiteral("delete"))
+        return;
+    query.finish();
+    if (query.exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"))) {
+        query.finish();
+        query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
 }
 
 QStringList SavedSlips::names() const {

@@ -16,10 +16,16 @@ class SavedSlips {
 public:
     explicit SavedSlips(QString databasePath);
 
-    // Stores one row. beforeCommit runs once the row is written and before it is committed: when it fails,
-    // or the commit does, nothing is stored.
+    // Stores one row. beforeCommit runs once the row is written, with its id, and before it is committed:
+    // when it fails, or the commit does, nothing is stored.
     bool add(const QString& name, const QString& number,
-             const std::function<bool()>& beforeCommit = {}) const;
+             const std::function<bool(qint64 id)>& beforeCommit = {}) const;
+    // Whether the row of that id and name is stored; nothing when the database cannot be read now. A
+    // missing database holds no row.
+    std::optional<bool> holds(qint64 id, const QString& name) const;
+    // Removes the rollback journal that a write killed before its commit leaves behind. Before its first
+    // sync such a journal is not hot: SQLite ignores it, and only the next write would remove it.
+    void dropStaleJournal() const;
     // Every saved name, newest first.
     QStringList names() const;
     // The bets of the newest slip of that name; nothing when no slip has it.

@@ -1,17 +1,18 @@
 #include "SlipCommands.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <algorithm>
 #include <optional>
 
 #include "SavedSlips.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileReplacement.h"
 #include "platform/Shell.h"
 #include "platform/StagedFile.h"
 #include "platform/WaitCursor.h"
@@ -42,18 +43,6 @@ QString resolvedPath(const QString& path, int linksLeft = 40) {
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
 // Whether two names lead to one file however they reach it: a link, a second mount of the folder, a hard
 // link. A name not there yet is the file a write would create: the same name in the same folder.
 bool sameFile(const QString& a, const QString& b) {
@@ -74,12 +63,25 @@ bool isAnyOf(const QString& path, const QStringList& files) {
 // The slip text lands on the file the name leads to, staged beside it. The bytes come from the staged
 // dated slip, read back from its start.
 bool stageCopy(QFile& source, StagedFile& target) {
-    if (!source.seek(0) || !target.open()) return false;
+    if (!source.seek(0)) return false;
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (block.isEmpty() || target.device().write(block) != block.size()) return false;
     }
     return target.finish();
+}
+
+// A save's journal marks its saved-slip row by id and name: the row is there exactly when the save got as
+// far as its commit.
+const QString kMarkRow = QStringLiteral("row");
+const QString kMarkName = QStringLiteral("name");
+
+FileReplacement::ChangeMade rowStoredIn(const QString& databasePath) {
+    return [databasePath](const QJsonObject& mark) -> std::optional<bool> {
+        const qint64 id = mark.value(kMarkRow).toInteger(-1);
+        if (id < 0) return false;
+        return SavedSlips(databasePath).holds(id, mark.value(kMarkName).toString());
+    };
 }
 
 }  // namespace
@@ -130,6 +132,13 @@ bool SlipCommands::printSlip(const SlipBets& bets, int typeId) {
     return true;
 }
 
+bool SlipCommands::recoverInterruptedSave(const ProgramFolder& folder) {
+    if (!FileReplacement::left(folder.saveJournalPath())) return true;
+    if (!FileReplacement::recover(folder.saveJournalPath(), rowStoredIn(folder.databasePath()))) return false;
+    SavedSlips(folder.databasePath()).dropStaleJournal();
+    return true;
+}
+
 bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     if (refuseEmpty(bets)) return false;
     // The hourglass covers the work; the dialogs show the normal pointer, as they wait for the user.
@@ -147,37 +156,42 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
         return false;
     };
 
-    // The slip text must never replace the database, the settings, the help file or the program. Both
-    // files are staged first and replaced together with the saved-slip row, or not at all.
-    if (!ensureFolder(folder_.path(), kOutputFolder) || isAnyOf(datedPath, folder_.ownFiles())) return fail();
-    StagedFile dated(resolvedPath(datedPath));
+    // The slip text must never replace one of the program's own files, nor be written through a link at the
+    // dated file's name. Both files are staged first and replaced together with the saved-slip row, or not
+    // at all, journaled so that the next start settles a save that a crash cut short.
+    if (!ensureFolder(folder_.path(), kOutputFolder) || QFileInfo(datedPath).isSymLink() ||
+        isAnyOf(datedPath, folder_.ownFiles()))
+        return fail();
+    FileReplacement replacement(folder_.saveJournalPath(), rowStoredIn(folder_.databasePath()));
+    StagedFile* const dated = replacement.begin() ? replacement.stage(resolvedPath(datedPath)) : nullptr;
     QString number;
-    if (!dated.open() || !writeBetSlip(dated.device(), bets, slipHeading, &number) || !dated.finish())
+    if (!dated || !writeBetSlip(dated->device(), bets, slipHeading, &number) || !dated->finish())
         return fail();
 
     hourglass.reset();
     const std::optional<QString> chosen = dialogs_.saveAs(
         owner_, QStringLiteral("另存为"), QStringLiteral("TXT格式文件(*.txt)"), QStringLiteral("txt"));
     if (!chosen || chosen->isEmpty()) {
-        if (!dated.place()) return fail();
+        if (!replacement.place()) return fail();
+        replacement.commit();
         return false;  // cancelled: the dated slip alone
     }
     hourglass.emplace();
 
     if (isAnyOf(*chosen, folder_.ownFiles())) return fail();
-    std::optional<StagedFile> copy;
     if (!sameFile(*chosen, datedPath)) {
-        copy.emplace(resolvedPath(*chosen));
-        if (!stageCopy(dated.device(), *copy)) return fail();
+        StagedFile* const copy = replacement.stage(resolvedPath(*chosen));
+        if (!copy || !stageCopy(dated->device(), *copy)) return fail();
     }
-    const bool saved = SavedSlips(folder_.databasePath()).add(savedSlipName(*chosen, day), number, [&] {
-        return dated.place() && (!copy || copy->place());
+    const QString name = savedSlipName(*chosen, day);
+    const bool saved = SavedSlips(folder_.databasePath()).add(name, number, [&](qint64 id) {
+        return replacement.prepare(QJsonObject{{kMarkRow, id}, {kMarkName, name}}) && replacement.place();
     });
     if (!saved) {
-        dated.undo();
-        if (copy) copy->undo();
+        replacement.undo();
         return fail();
     }
+    replacement.commit();
     tell(QStringLiteral("导出成功！"));
     return true;
 }

@@ -22,8 +22,12 @@ public:
     bool printSlip(const SlipBets& bets, int typeId);
     // Writes the dated slip, copies it to a file the user picks and adds the saved-slip row: all three, or
     // none (both files keep their old bytes). True only when all three were done. A cancelled dialog keeps
-    // the dated slip alone. The program's own files are never chosen, however the name reaches them.
+    // the dated slip alone. The program's own files are never chosen, however the name reaches them, and
+    // a link at the dated slip's name is refused.
     bool saveSlip(const SlipBets& bets, int typeId);
+    // At start: settles a save that a crash cut short, as all three or none, and removes what it left.
+    // False when one is still left (another instance is saving, or a file cannot be put back yet).
+    static bool recoverInterruptedSave(const ProgramFolder& folder);
 
     QString printFilePath() const;
     QString datedFilePath(QDate day) const;

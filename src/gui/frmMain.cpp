@@ -145,6 +145,8 @@ frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clo
     : QWidget(parent), folder_(std::move(folder)), dialogs_(dialogs), shell_(shell), clock_(clock) {
     // Before the first read of a draw: an update killed in an earlier run leaves the database in its log.
     DrawDatabase(folder_.databasePath()).restoreRollbackJournal();
+    // Then a save that a crash cut short becomes all of it or none of it, by the row the database holds.
+    SlipCommands::recoverInterruptedSave(folder_);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowIcon(toolbarpictures::windowIcon());

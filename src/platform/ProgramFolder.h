@@ -18,8 +18,12 @@ public:
     QString settingsPath() const { return file(QStringLiteral("tavrex.ini")); }
     QString helpPath() const { return file(QStringLiteral("help.chm")); }
     QString executablePath() const { return file(executableName_); }
-    // The files the program itself consists of and reads, which no slip may replace.
-    QStringList ownFiles() const { return {databasePath(), settingsPath(), helpPath(), executablePath()}; }
+    QString iconPath() const { return file(QStringLiteral("tavrex.png")); }
+    // What a save in progress journals, for the next start to finish or undo after a crash.
+    QString saveJournalPath() const { return file(QStringLiteral("tavrex-save.journal")); }
+    // The files the program itself consists of, reads and writes (the database's side files among them),
+    // which no slip may replace.
+    QStringList ownFiles() const;
 
 private:
     QString path_;

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <functional>
+#include <cstdio>
 
 namespace {
 
@@ -16,38 +16,66 @@ QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// A name beside the final file that no file has yet, taken by make (which fails with EEXIST when the
-// name is already there).
-QString freshName(const QString& finalPath, const std::function<bool(const QByteArray&)>& make) {
+bool absent(const QByteArray& path) {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) != 0 && errno == ENOENT;
+}
+
+// A name beside the final file that no file has at the moment.
+QString freshName(const QString& finalPath) {
     const QFileInfo info(finalPath);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral(".%1.%2")
                                  .arg(info.fileName())
                                  .arg(QRandomGenerator::global()->generate64(), 16, 36, QLatin1Char('0'));
         const QString path = QDir(info.path()).filePath(name);
-        if (make(encoded(path))) return path;
-        if (errno != EEXIST) return {};
+        if (absent(encoded(path))) return path;
     }
     return {};
 }
 
+// A rename that never replaces a file at the new name. Where the file system cannot tell the kernel so,
+// the name is looked at just before.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    return (errno == EINVAL || errno == ENOSYS) && absent(to) &&
+           ::rename(from.constData(), to.constData()) == 0;
+}
+
 }  // namespace
 
-StagedFile::StagedFile(QString finalPath) : finalPath_(std::move(finalPath)) {}
+StagedFile::StagedFile(QString finalPath) : finalPath_(std::move(finalPath)) {
+    temporaryPath_ = freshName(finalPath_);
+    backupPath_ = freshName(finalPath_);
+    if (temporaryPath_.isEmpty() || backupPath_.isEmpty() || temporaryPath_ == backupPath_) {
+        temporaryPath_.clear();
+        backupPath_.clear();
+    }
+}
 
 StagedFile::~StagedFile() {
+    discard();
+}
+
+bool StagedFile::discard() {
     file_.close();
-    if (!placed_ && !temporaryPath_.isEmpty()) ::unlink(encoded(temporaryPath_).constData());
-    if (!backupPath_.isEmpty()) ::unlink(encoded(backupPath_).constData());
+    if (temporaryMade_ && ::unlink(encoded(temporaryPath_).constData()) != 0 && errno != ENOENT) return false;
+    temporaryMade_ = false;
+    return true;
 }
 
 bool StagedFile::open() {
-    int descriptor = -1;
-    temporaryPath_ = freshName(finalPath_, [&](const QByteArray& path) {
-        descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return descriptor >= 0;
-    });
+    if (temporaryPath_.isEmpty() || temporaryMade_) return false;
+    const int descriptor =
+        ::open(encoded(temporaryPath_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) return false;
+    temporaryMade_ = true;
+    struct stat made {};
+    if (::fstat(descriptor, &made) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    identity_ = FileIdentity{made.st_dev, made.st_ino};
     // A replaced file keeps its mode; a new one gets the usual mode less the umask, as open gave it.
     struct stat old {};
     if (::stat(encoded(finalPath_).constData(), &old) == 0 && S_ISREG(old.st_mode))
@@ -60,51 +88,67 @@ bool StagedFile::finish() {
            ::fsync(file_.handle()) == 0;
 }
 
-bool StagedFile::place() {
-    if (!file_.isOpen() || placed_) return false;
+bool StagedFile::takeBackup() {
+    const QByteArray finalName = encoded(finalPath_);
     struct stat old {};
-    if (::lstat(encoded(finalPath_).constData(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return false;
-        const QByteArray finalName = encoded(finalPath_);
-        // A second name for the old file keeps its bytes without copying them; where the file system has
-        // no hard links, the old file moves to the backup name for the moment of the swap.
-        backupPath_ = freshName(finalPath_, [&](const QByteArray& path) {
-            return ::link(finalName.constData(), path.constData()) == 0;
-        });
-        if (backupPath_.isEmpty()) {
-            backupPath_ = freshName(finalPath_, [](const QByteArray& path) {
-                const int reserved = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                if (reserved < 0) return false;
-                ::close(reserved);
-                return true;
-            });
-            if (backupPath_.isEmpty() ||
-                ::rename(finalName.constData(), encoded(backupPath_).constData()) != 0) {
-                if (!backupPath_.isEmpty()) ::unlink(encoded(backupPath_).constData());
-                backupPath_.clear();
-                return false;
-            }
-        }
+    if (::lstat(finalName.constData(), &old) != 0) return errno == ENOENT;  // nothing to keep
+    if (!S_ISREG(old.st_mode)) return false;
+    const QByteArray backupName = encoded(backupPath_);
+    // A second name for the old file keeps its bytes without copying them; where the file system has no
+    // hard links, the old file moves to the backup name for the moment of the swap.
+    if (::link(finalName.constData(), backupName.constData()) == 0) {
+        backup_ = Backup::SecondName;
+        return true;
     }
-    file_.close();
-    if (::rename(encoded(temporaryPath_).constData(), encoded(finalPath_).constData()) != 0) {
-        // The old file is still (or again) under its name.
-        if (!backupPath_.isEmpty() && !QFileInfo::exists(finalPath_))
-            ::rename(encoded(backupPath_).constData(), encoded(finalPath_).constData());
-        return false;
-    }
-    placed_ = true;
+    if (errno == EEXIST || !renameNoReplace(finalName, backupName)) return false;
+    backup_ = Backup::Moved;
     return true;
 }
 
-void StagedFile::undo() {
-    if (!placed_) return;
-    // Should the old file fail to go back, it stays under its backup name rather than be lost.
-    if (backupPath_.isEmpty())
-        ::unlink(encoded(finalPath_).constData());
-    else
-        ::rename(encoded(backupPath_).constData(), encoded(finalPath_).constData());
-    backupPath_.clear();
+void StagedFile::putBackAfterFailedSwap() {
+    const QByteArray backupName = encoded(backupPath_);
+    // The failed rename left the final name as it was: holding the old file too, or nothing.
+    if (backup_ == Backup::SecondName) {
+        if (::unlink(backupName.constData()) == 0) backup_ = Backup::None;
+    } else if (backup_ == Backup::Moved) {
+        // Should the old file not go back, it stays under its backup name rather than be lost.
+        if (renameNoReplace(backupName, encoded(finalPath_))) backup_ = Backup::None;
+    }
+}
+
+bool StagedFile::place() {
+    if (!file_.isOpen() || placed_ || !takeBackup()) return false;
+    file_.close();
+    if (::rename(encoded(temporaryPath_).constData(), encoded(finalPath_).constData()) != 0) {
+        putBackAfterFailedSwap();
+        return false;
+    }
+    temporaryMade_ = false;
+    placed_ = true;
+    syncFolder(QFileInfo(finalPath_).path());
+    return true;
+}
+
+bool StagedFile::undo() {
+    if (!placed_) return true;
+    const QByteArray finalName = encoded(finalPath_);
+    if (backup_ == Backup::None) {
+        // No old file: the name goes, unless something else has taken it since.
+        if (identityAtName(finalPath_) == identity_ && ::unlink(finalName.constData()) != 0) return false;
+    } else if (::rename(encoded(backupPath_).constData(), finalName.constData()) != 0) {
+        return false;
+    }
+    backup_ = Backup::None;
     placed_ = false;
-    temporaryPath_.clear();
+    syncFolder(QFileInfo(finalPath_).path());
+    return true;
+}
+
+bool StagedFile::dropBackup() {
+    // Before the swap, or after a failed one, a backup holds the only copy of the old file.
+    if (!placed_) return backup_ == Backup::None;
+    if (backup_ != Backup::None && ::unlink(encoded(backupPath_).constData()) != 0 && errno != ENOENT)
+        return false;
+    backup_ = Backup::None;
+    return true;
 }

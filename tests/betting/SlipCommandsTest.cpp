@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <iostream>
 #include <map>
 
 #include "Mounts.h"
@@ -18,6 +20,7 @@
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StraceChild.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -386,24 +389,39 @@ TEST_F(SlipCommandsTest, SaveAsNeverReplacesTheProgramsOwnFiles) {
     writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
     writeFile(program.folder().helpPath(), "help");
     writeFile(program.folder().executablePath(), "program");
+    writeFile(program.folder().iconPath(), "icon");
     ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("print")));
     const QTemporaryDir elsewhere;
     const QString linkToDatabase = QDir(elsewhere.path()).filePath(QStringLiteral("slip.txt"));
+    const QString linkToIcon = QDir(elsewhere.path()).filePath(QStringLiteral("picture.txt"));
     const QString linkToFolder = QDir(elsewhere.path()).filePath(QStringLiteral("program"));
     ASSERT_TRUE(QFile::link(program.databasePath(), linkToDatabase));
+    ASSERT_TRUE(QFile::link(program.folder().iconPath(), linkToIcon));
     ASSERT_TRUE(QFile::link(program.path(), linkToFolder));
+    // The database's side files and the save's journal exist only while they are written: their names
+    // are the program's all the same.
+    const QStringList whileWriting = {"mstdgkcj.dll-journal", "mstdgkcj.dll-wal", "mstdgkcj.dll-shm",
+                                      "tavrex-save.journal", "tavrex-save.journal.new"};
 
-    expectSaveAsRefused(program.folder(), shell, clock,
-                        {
-                            program.databasePath(),
-                            program.folder().settingsPath(),
-                            program.folder().helpPath(),
-                            program.folder().executablePath(),
-                            inProgram(QStringLiteral("print/../mstdgkcj.dll")),
-                            linkToDatabase,
-                            QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
-                        });
+    QStringList choices = {
+        program.databasePath(),
+        program.folder().settingsPath(),
+        program.folder().helpPath(),
+        program.folder().executablePath(),
+        program.folder().iconPath(),
+        inProgram(QStringLiteral("print/../mstdgkcj.dll")),
+        inProgram(QStringLiteral("print/../mstdgkcj.dll-journal")),
+        linkToDatabase,
+        linkToIcon,
+        QDir(linkToFolder).filePath(QStringLiteral("tavrex.ini")),
+        QDir(linkToFolder).filePath(QStringLiteral("mstdgkcj.dll-wal")),
+    };
+    for (const QString& name : whileWriting) choices << inProgram(name);
+    expectSaveAsRefused(program.folder(), shell, clock, choices);
     EXPECT_EQ(savedRows(), 0);
+    EXPECT_FALSE(QFile::exists(datedPath()));
+    for (const QString& name : whileWriting)
+        EXPECT_FALSE(QFile::exists(inProgram(name))) << name.toStdString();
 
     // A help file not installed is still the program's: no slip takes its name.
     ASSERT_TRUE(QFile::remove(program.folder().helpPath()));
@@ -418,10 +436,18 @@ QString underFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
 }
 
+QStringList everyName(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QByteArray nineBetSlip() {
+    return expectedSlip(QString(), {kNineBets.mid(0, 8).join(QStringLiteral(" : ")), kNineBets[8]}, 9);
+}
+
 }  // namespace
 
 // The same files reached under other names: a second mount of the program folder and a hard link. Every
-// such answer is refused before anything is written, and a help file not installed counts as the program's.
+// such answer is refused before anything is written, and a file not there yet counts as the program's.
 TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
     program.addDraw(kQxc, 2026030, QStringLiteral("1234567"));
     writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
@@ -441,9 +467,15 @@ TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
                             underFolder(mountPoint.path(), QStringLiteral("tavrex")),
                             underFolder(mountPoint.path(), QStringLiteral("help.chm")),  // not installed
                             underFolder(mountPoint.path(), QStringLiteral("print/../mstdgkcj.dll")),
+                            underFolder(mountPoint.path(), QStringLiteral("mstdgkcj.dll-journal")),
+                            underFolder(mountPoint.path(), QStringLiteral("tavrex.png")),  // not installed
+                            underFolder(mountPoint.path(), QStringLiteral("tavrex-save.journal")),
                             hardLink,
                         });
-    EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
+    for (const QString& notThere :
+         {program.folder().helpPath(), program.folder().iconPath(),
+          program.databasePath() + QStringLiteral("-journal"), program.folder().saveJournalPath()})
+        EXPECT_FALSE(QFile::exists(notThere)) << notThere.toStdString();
     EXPECT_EQ(program.count(QStringLiteral("SELECT count(*) FROM lishi")), 1);
     EXPECT_EQ(savedRows(), 0);
     EXPECT_FALSE(QFile::exists(datedPath()));
@@ -488,6 +520,136 @@ TEST_F(SlipCommandsTest, PrintNeverWritesThroughALinkOutOfThePrintFolder) {
     EXPECT_EQ(contentOf(inPrint), expectedSlip(QString(), {QStringLiteral("9999999")}, 1));
 }
 
+// A link at the dated slip's name is refused wherever it leads, before the dialog: nothing is written
+// through it, and it stays as it was.
+TEST_F(SlipCommandsTest, SaveRefusesALinkAtTheDatedSlipsName) {
+    writeFile(program.folder().settingsPath(), "[Web]\r\nWebSiteAddress=x\r\n");
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("output")));
+    const QTemporaryDir elsewhere;
+    const QString notes = underFolder(elsewhere.path(), QStringLiteral("notes.txt"));
+    const QString besideIt = inProgram(QStringLiteral("output/older.txt"));
+    const QString dangling = underFolder(elsewhere.path(), QStringLiteral("none.txt"));
+    const QString chosen = underFolder(elsewhere.path(), QStringLiteral("mine.txt"));
+    const std::map<QString, QByteArray> files = {
+        {notes, "my notes"},
+        {besideIt, "an older slip"},
+        {program.folder().settingsPath(), contentOf(program.folder().settingsPath())},
+        {program.databasePath(), contentOf(program.databasePath())}};
+    writeFile(notes, "my notes");
+    writeFile(besideIt, "an older slip");
+
+    QStringList targets = {dangling};
+    for (const auto& [path, bytes] : files) targets << path;
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(datedPath());
+        ASSERT_TRUE(QFile::link(target, datedPath()));
+        ScriptedDialogs messages;
+        messages.answerSaveAs(chosen);
+        EXPECT_FALSE(
+            SlipCommands(program.folder(), messages, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
+        EXPECT_EQ(messages.texts(), QStringList{"导出失败！"});
+        EXPECT_EQ(QFileInfo(datedPath()).symLinkTarget(), target);
+        for (const auto& [path, bytes] : files) EXPECT_TRUE(contentOf(path) == bytes) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(dangling));
+        EXPECT_FALSE(QFile::exists(chosen));
+        EXPECT_EQ(everyName(inProgram(QStringLiteral("output"))),
+                  (QStringList{QStringLiteral("older.txt"), QStringLiteral("Tavrex投注单2026_3_5.txt")}));
+    }
+    EXPECT_EQ(savedRows(), 0);
+}
+
+// The slip folders themselves may lead to folders of the user's: both commands write there, and a second
+// save replaces the dated slip in that folder.
+TEST_F(SlipCommandsTest, SlipFoldersMayBeLinksToFoldersOfTheUsers) {
+    const QTemporaryDir slips;
+    ASSERT_TRUE(QDir(slips.path()).mkdir(QStringLiteral("saved")) &&
+                QDir(slips.path()).mkdir(QStringLiteral("printed")));
+    ASSERT_TRUE(
+        QFile::link(underFolder(slips.path(), QStringLiteral("saved")), inProgram(QStringLiteral("output"))));
+    ASSERT_TRUE(QFile::link(underFolder(slips.path(), QStringLiteral("printed")),
+                            inProgram(QStringLiteral("print"))));
+
+    EXPECT_TRUE(commands().printSlip(betsOf(kNineBets), kQxc));
+    EXPECT_EQ(contentOf(underFolder(slips.path(), QStringLiteral("printed/七星彩投注单.txt"))),
+              nineBetSlip());
+    EXPECT_EQ(shell.opened, QStringList{inProgram(QStringLiteral("print/七星彩投注单.txt"))});
+
+    const QTemporaryDir mine;
+    const QString chosen = underFolder(mine.path(), QStringLiteral("mine.txt"));
+    dialogs.answerSaveAs(chosen);
+    dialogs.answerSaveAs(chosen);
+    EXPECT_TRUE(commands().saveSlip(betsOf({QStringLiteral("1111111")}), kQxc));
+    EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    const QString saved = underFolder(slips.path(), QStringLiteral("saved"));
+    EXPECT_EQ(contentOf(underFolder(saved, QStringLiteral("Tavrex投注单2026_3_5.txt"))), nineBetSlip());
+    EXPECT_EQ(contentOf(chosen), nineBetSlip());
+    EXPECT_EQ(everyName(saved), QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
+    EXPECT_EQ(savedRows(), 2);
+    EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("output"))).isSymLink());
+}
+
+// A reader holding the database while the row is committed: the insert goes through, the commit finds the
+// reader and gives up when the busy timeout runs out. Both files are put back.
+TEST_F(SlipCommandsTest, CommitThatFailsAfterTheFilesWerePlacedPutsBothBack) {
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("output")));
+    writeFile(datedPath(), "old slip");
+    const QTemporaryDir mine;
+    const QString chosen = underFolder(mine.path(), QStringLiteral("mine.txt"));
+    writeFile(chosen, "old copy");
+    program.exec(
+        QStringLiteral("INSERT INTO tbsave (tbdate, Number) VALUES ('earlier-2026-3-4', '1111111,')"));
+    ScopedConnection reader(QStringLiteral("QSQLITE"), QStringLiteral("reader-"));
+    reader.connection().setDatabaseName(program.databasePath());
+    ASSERT_TRUE(reader.connection().open());
+    QSqlQuery transaction(reader.connection());
+    ASSERT_TRUE(transaction.exec(QStringLiteral("BEGIN")));
+    QSqlQuery reading(reader.connection());
+    reading.setForwardOnly(true);
+    ASSERT_TRUE(reading.exec(QStringLiteral("SELECT tbdate FROM tbsave")) && reading.next());
+
+    dialogs.answerSaveAs(chosen);
+    EXPECT_FALSE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    reading.finish();
+    transaction.exec(QStringLiteral("COMMIT"));
+
+    EXPECT_EQ(dialogs.texts(), (QStringList{QString(), "导出失败！"}));
+    EXPECT_EQ(contentOf(datedPath()).toStdString(), "old slip");
+    EXPECT_EQ(contentOf(chosen).toStdString(), "old copy");
+    EXPECT_EQ(savedRows(), 1);
+    EXPECT_EQ(everyName(mine.path()), QStringList{QStringLiteral("mine.txt")});
+    EXPECT_EQ(everyName(inProgram(QStringLiteral("output"))),
+              QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
+    EXPECT_EQ(everyName(program.path()),
+              (QStringList{QStringLiteral("mstdgkcj.dll"), QStringLiteral("output")}));
+}
+
+// While a save waits in its dialog, a second instance's start leaves it alone, and the second instance's
+// own save is refused rather than mixed into it.
+TEST_F(SlipCommandsTest, SaveInProgressIsLeftAloneByAnotherInstance) {
+    const QString chosen = inProgram(QStringLiteral("mine.txt"));
+    const QString other = inProgram(QStringLiteral("other.txt"));
+    dialogs.answerSaveAs(chosen);
+    ScriptedDialogs secondDialogs;
+    secondDialogs.answerSaveAs(other);
+    bool settledByTheSecond = true;
+    bool savedByTheSecond = true;
+    dialogs.onSaveAs = [&] {
+        settledByTheSecond = SlipCommands::recoverInterruptedSave(program.folder());
+        savedByTheSecond = SlipCommands(program.folder(), secondDialogs, shell, clock)
+                               .saveSlip(betsOf({QStringLiteral("1111111")}), kQxc);
+    };
+    EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
+    EXPECT_FALSE(settledByTheSecond);
+    EXPECT_FALSE(savedByTheSecond);
+    EXPECT_EQ(secondDialogs.texts(), QStringList{"导出失败！"});
+    EXPECT_EQ(dialogs.texts(), (QStringList{QString(), "导出成功！"}));
+    EXPECT_EQ(contentOf(datedPath()), nineBetSlip());
+    EXPECT_EQ(contentOf(chosen), nineBetSlip());
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_EQ(savedRows(), 1);
+}
+
 namespace {
 
 enum class RowFault { Missing, Locked, ReadOnly, FullDisk };
@@ -496,10 +658,6 @@ struct RowFaultCase {
     const char* name;
     RowFault fault;
 };
-
-QStringList everyName(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
 
 // Leaves about `bytes` free on the file system of the folder.
 void fillLeaving(const QString& folder, qint64 bytes) {
@@ -608,3 +766,165 @@ TEST_F(SlipCommandsTest, SaveOverOldFilesReplacesBothAndLeavesNoTemporaryFile) {
               QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
     EXPECT_EQ(savedRows(), 1);
 }
+
+namespace {
+
+const char* const kChildFolder = "TAVREX_SAVE_CHILD_FOLDER";
+const char* const kChildChosen = "TAVREX_SAVE_CHILD_CHOSEN";
+
+// A program folder and a folder of the user's for one save of kNineBets as "mine.txt", with or without
+// old files at both names.
+class SaveScene {
+public:
+    explicit SaveScene(bool oldFiles) : oldFiles_(oldFiles) {
+        EXPECT_TRUE(QDir(program_.path()).mkdir(QStringLiteral("output")));
+        if (!oldFiles) return;
+        writeFile(datedPath(), "old slip");
+        writeFile(chosenPath(), "old copy");
+    }
+
+    ProgramFolder folder() const { return program_.folder(); }
+    QString datedPath() const {
+        return QDir(program_.path()).filePath(QStringLiteral("output/") + kDatedName);
+    }
+    QString chosenPath() const { return QDir(mine_.path()).filePath(QStringLiteral("mine.txt")); }
+    QProcessEnvironment childWork() const {
+        QProcessEnvironment work;
+        work.insert(QString::fromLatin1(kChildFolder), program_.path());
+        work.insert(QString::fromLatin1(kChildChosen), chosenPath());
+        return work;
+    }
+
+    // Both new files and the row ("saved"), or both old files and no row ("untouched"), and nothing else
+    // beside them: no temporary, backup or journal file.
+    std::string state() const {
+        const int rows = program_.count(QStringLiteral("SELECT count(*) FROM tbsave"));
+        const int savedRows = program_.count(
+            QStringLiteral("SELECT count(*) FROM tbsave WHERE tbdate = 'mine-2026-3-5' AND Number = ?"),
+            {kNineBets.join(QLatin1Char(',')) + QLatin1Char(',')});
+        const QByteArray dated = contentOf(datedPath());
+        const QByteArray chosen = contentOf(chosenPath());
+        std::string state = "mixed: " + std::to_string(rows) + " rows, dated file \"" +
+                            dated.left(20).toStdString() + "\", chosen file \"" +
+                            chosen.left(20).toStdString() + "\"";
+        if (rows == 1 && savedRows == 1 && dated == nineBetSlip() && chosen == nineBetSlip())
+            state = "saved";
+        else if (rows == 0 && dated == (oldFiles_ ? "old slip" : "<missing>") &&
+                 chosen == (oldFiles_ ? "old copy" : "<missing>"))
+            state = "untouched";
+        const QStringList left = leftOver();
+        return left.isEmpty() ? state
+                              : state + ", left over: " + left.join(QStringLiteral(", ")).toStdString();
+    }
+
+private:
+    static inline const QString kDatedName = QStringLiteral("Tavrex投注单2026_3_5.txt");
+
+    QStringList leftOver() const {
+        QStringList left;
+        const auto collect = [&](const QString& folder, const QStringList& expected) {
+            for (const QString& name : everyName(folder))
+                if (!expected.contains(name)) left << QDir(folder).filePath(name);
+        };
+        collect(program_.path(), {QStringLiteral("mstdgkcj.dll"), QStringLiteral("output")});
+        collect(QDir(program_.path()).filePath(QStringLiteral("output")), {kDatedName});
+        collect(mine_.path(), {QStringLiteral("mine.txt")});
+        return left;
+    }
+
+    bool oldFiles_;
+    TempProgramFolder program_;
+    QTemporaryDir mine_;
+};
+
+struct SaveCase {
+    const char* name;
+    bool oldFiles;   // both names hold a file before the save
+    bool hardLinks;  // false: every link fails, as on a file system without hard links
+};
+const SaveCase kSaveCases[] = {
+    {"OverOldFiles", true, true},
+    {"NewFiles", false, true},
+    {"OverOldFilesWithoutHardLinks", true, false},
+};
+
+// The calls a SIGKILL is delivered at: one run for the Nth call of each kind, N from first to last (0: until
+// a save runs to its end). The many syncs are shared out between two tests, to keep each short.
+struct KilledAt {
+    const char* name;
+    const char* calls;
+    int first;
+    int last;
+};
+const KilledAt kFsyncsFirst{"Fsync1To6", "fsync", 1, 6};
+const KilledAt kFsyncsLater{"Fsync7On", "fsync", 7, 0};
+const KilledAt kFdatasyncs{"Fdatasync", "fdatasync", 1, 0};
+const KilledAt kRenames{"Rename", "rename,renameat,renameat2", 1, 0};
+const KilledAt kLinks{"Link", "link,linkat", 1, 0};  // only an old file gets a second name, where links work
+const KilledAt kUnlinks{"Unlink", "unlink,unlinkat", 1, 0};
+
+std::vector<std::tuple<SaveCase, KilledAt>> killedSaves() {
+    std::vector<std::tuple<SaveCase, KilledAt>> saves;
+    for (const SaveCase& c : kSaveCases)
+        for (const KilledAt& killedAt : {kFsyncsFirst, kFsyncsLater, kFdatasyncs, kRenames, kLinks, kUnlinks})
+            if (killedAt.calls != kLinks.calls || (c.oldFiles && c.hardLinks))
+                saves.emplace_back(c, killedAt);
+    return saves;
+}
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+void PrintTo(const KilledAt& k, std::ostream* out) {
+    *out << k.calls << " #" << k.first << "-";
+    if (k.last > 0) *out << k.last;
+}
+
+class SlipSaveKilled : public ::testing::TestWithParam<std::tuple<SaveCase, KilledAt>> {};
+
+}  // namespace
+
+// What the crash tests run in a child process: one save into the folders the environment names.
+TEST(SlipSaveChild, SavesOnceWhereTheEnvironmentSays) {
+    const QString folder = qEnvironmentVariable(kChildFolder);
+    if (folder.isEmpty()) GTEST_SKIP() << "a crash test runs this in a child process";
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FixedClock clock{kMoment};
+    dialogs.answerSaveAs(qEnvironmentVariable(kChildChosen));
+    EXPECT_TRUE(SlipCommands(ProgramFolder(folder), dialogs, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
+}
+
+// The save killed at the Nth call of each kind, for N = 1, 2, ... until a save runs to its end; after every
+// kill the start's recovery runs, and the save is then all there or not there at all.
+TEST_P(SlipSaveKilled, AtAnyCallLeavesAllOrNothingAfterTheNextStart) {
+    const auto& [c, killedAt] = GetParam();
+    std::map<std::string, int> outcomes;
+    for (const QString& call : QString::fromLatin1(killedAt.calls).split(QLatin1Char(','))) {
+        for (int n = killedAt.first; killedAt.last == 0 || n <= killedAt.last; ++n) {
+            SCOPED_TRACE(call.toStdString() + " #" + std::to_string(n));
+            ASSERT_LT(n, 100) << "the save never ran to its end";
+            const SaveScene scene(c.oldFiles);
+            QStringList injections{call + QStringLiteral(":signal=KILL:when=") + QString::number(n)};
+            if (!c.hardLinks) injections << QStringLiteral("link,linkat:error=EPERM");
+            const ChildOutcome child =
+                runTestUnderStrace(QStringLiteral("SlipSaveChild.*"), injections, scene.childWork());
+            if (!child.killed) {
+                ASSERT_TRUE(child.passed) << child.output.toStdString();
+                EXPECT_EQ(scene.state(), "saved");
+                break;
+            }
+            EXPECT_TRUE(SlipCommands::recoverInterruptedSave(scene.folder()));
+            const std::string state = scene.state();
+            EXPECT_TRUE(state == "saved" || state == "untouched") << state;
+            ++outcomes[state];
+        }
+    }
+    for (const auto& [state, count] : outcomes)
+        std::cout << "killed, then " << state << ": " << count << "\n";
+    EXPECT_FALSE(outcomes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SlipSaveKilled, ::testing::ValuesIn(killedSaves()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+});

@@ -14,8 +14,15 @@ TEST(ProgramFolder, NamesTheFilesBesideTheProgram) {
     EXPECT_EQ(folder.executablePath(), QStringLiteral("/home/u/my $programs 100%/七星彩/tavrex"));
     EXPECT_EQ(folder.file(QStringLiteral("print/七星彩投注单.txt")),
               QStringLiteral("/home/u/my $programs 100%/七星彩/print/七星彩投注单.txt"));
-    EXPECT_EQ(folder.ownFiles(), (QStringList{folder.databasePath(), folder.settingsPath(), folder.helpPath(),
-                                              folder.executablePath()}));
+    EXPECT_EQ(folder.iconPath(), QStringLiteral("/home/u/my $programs 100%/七星彩/tavrex.png"));
+    EXPECT_EQ(folder.saveJournalPath(),
+              QStringLiteral("/home/u/my $programs 100%/七星彩/tavrex-save.journal"));
+    QStringList own;
+    for (const char* name :
+         {"mstdgkcj.dll", "mstdgkcj.dll-journal", "mstdgkcj.dll-wal", "mstdgkcj.dll-shm", "tavrex.ini",
+          "help.chm", "tavrex", "tavrex.png", "tavrex-save.journal", "tavrex-save.journal.new"})
+        own << QStringLiteral("/home/u/my $programs 100%/七星彩/") + QString::fromUtf8(name);
+    EXPECT_EQ(folder.ownFiles(), own);
 
     const ProgramFolder trailing(QStringLiteral("/opt/tavrex/"), QStringLiteral("tavrex-1.0"));
     EXPECT_EQ(trailing.databasePath(), QStringLiteral("/opt/tavrex/mstdgkcj.dll"));
