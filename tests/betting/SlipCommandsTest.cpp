@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +11,7 @@
 #include <map>
 
 #include "Mounts.h"
+#include "SlipTestSupport.h"
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
 #include "records/LocalDatabase.h"
@@ -24,13 +24,6 @@
 #include "support/TempProgramFolder.h"
 
 namespace {
-
-constexpr int kQxc = 229;
-const QDateTime kMoment(QDate(2026, 3, 5), QTime(21, 30, 15));
-
-SlipBets betsOf(const QStringList& bets) {
-    return SlipBets{qint32(bets.size()), [bets](qint32 i) { return bets[i]; }};
-}
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -126,9 +119,6 @@ TEST(SlipSize, IsTheHeadingTheLinesOfEightBetsAndTheClosing) {
 }
 
 namespace {
-
-const QStringList kNineBets = {"0147258", "0147259", "0147268", "0147269", "0147358",
-                               "0147359", "0147368", "0147369", "0148258"};
 
 // Each answer of the Save As dialog is refused with "导出失败！" and leaves every file of the program as it
 // was.
@@ -769,9 +759,6 @@ TEST_F(SlipCommandsTest, SaveOverOldFilesReplacesBothAndLeavesNoTemporaryFile) {
 
 namespace {
 
-const char* const kChildFolder = "TAVREX_SAVE_CHILD_FOLDER";
-const char* const kChildChosen = "TAVREX_SAVE_CHILD_CHOSEN";
-
 // A program folder and a folder of the user's for one save of kNineBets as "mine.txt", with or without
 // old files at both names.
 class SaveScene {
@@ -788,12 +775,8 @@ public:
         return QDir(program_.path()).filePath(QStringLiteral("output/") + kDatedName);
     }
     QString chosenPath() const { return QDir(mine_.path()).filePath(QStringLiteral("mine.txt")); }
-    QProcessEnvironment childWork() const {
-        QProcessEnvironment work;
-        work.insert(QString::fromLatin1(kChildFolder), program_.path());
-        work.insert(QString::fromLatin1(kChildChosen), chosenPath());
-        return work;
-    }
+    // What the child that saves is told: the program folder and the answer of its Save As dialog.
+    QStringList childArguments() const { return {program_.path(), chosenPath()}; }
 
     // Both new files and the row ("saved"), or both old files and no row ("untouched"), and nothing else
     // beside them: no temporary, backup or journal file.
@@ -884,17 +867,6 @@ class SlipSaveKilled : public ::testing::TestWithParam<std::tuple<SaveCase, Kill
 
 }  // namespace
 
-// What the crash tests run in a child process: one save into the folders the environment names.
-TEST(SlipSaveChild, SavesOnceWhereTheEnvironmentSays) {
-    const QString folder = qEnvironmentVariable(kChildFolder);
-    if (folder.isEmpty()) GTEST_SKIP() << "a crash test runs this in a child process";
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    FixedClock clock{kMoment};
-    dialogs.answerSaveAs(qEnvironmentVariable(kChildChosen));
-    EXPECT_TRUE(SlipCommands(ProgramFolder(folder), dialogs, shell, clock).saveSlip(betsOf(kNineBets), kQxc));
-}
-
 // The save killed at the Nth call of each kind, for N = 1, 2, ... until a save runs to its end; after every
 // kill the start's recovery runs, and the save is then all there or not there at all.
 TEST_P(SlipSaveKilled, AtAnyCallLeavesAllOrNothingAfterTheNextStart) {
@@ -908,9 +880,9 @@ TEST_P(SlipSaveKilled, AtAnyCallLeavesAllOrNothingAfterTheNextStart) {
             QStringList injections{call + QStringLiteral(":signal=KILL:when=") + QString::number(n)};
             if (!c.hardLinks) injections << QStringLiteral("link,linkat:error=EPERM");
             const ChildOutcome child =
-                runTestUnderStrace(QStringLiteral("SlipSaveChild.*"), injections, scene.childWork());
+                runUnderStrace(QStringLiteral(TAVREX_SLIP_SAVE_CHILD), scene.childArguments(), injections);
             if (!child.killed) {
-                ASSERT_TRUE(child.passed) << child.output.toStdString();
+                ASSERT_TRUE(child.succeeded) << child.output.toStdString();
                 EXPECT_EQ(scene.state(), "saved");
                 break;
             }

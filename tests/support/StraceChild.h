@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QStringList>
 #include <csignal>
 
-// One test of the running test program, run again in a child process under strace, which makes faults
-// happen at the child's system calls: "fsync:signal=KILL:when=3" delivers a real SIGKILL as the third
-// fsync begins (before the kernel does it), "link:error=EPERM" fails every link as a file system without
-// hard links does. The environment tells the child test what to work on.
+// A child program of the tests, run with its arguments under strace, which makes faults happen at the
+// child's system calls: "fsync:signal=KILL:when=3" delivers a real SIGKILL as the third fsync begins
+// (before the kernel does it), "link:error=EPERM" fails every link as a file system without hard links
+// does.
 struct ChildOutcome {
-    bool killed = false;  // ended by the SIGKILL
-    bool passed = false;  // ran its test to the end, and it passed
+    bool killed = false;     // ended by the SIGKILL
+    bool succeeded = false;  // ran to its end and exited with 0
     QByteArray output;
 };
 
-inline ChildOutcome runTestUnderStrace(const QString& test, const QStringList& injections,
-                                       const QProcessEnvironment& work) {
+inline ChildOutcome runUnderStrace(const QString& program, const QStringList& programArguments,
+                                   const QStringList& injections) {
     // Only the calls faults are injected into are decoded. (With --seccomp-bpf this strace delivers no
     // injected signal.)
     QSet<QString> calls;
@@ -34,10 +33,9 @@ inline ChildOutcome runTestUnderStrace(const QString& test, const QStringList& i
         QStringLiteral("trace=") + QStringList(calls.begin(), calls.end()).join(QLatin1Char(','))};
     for (const QString& injection : injections)
         arguments << QStringLiteral("-e") << QStringLiteral("inject=") + injection;
-    arguments << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + test;
+    arguments << program << programArguments;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(work);
     // The leak check of the sanitizer build stops the world with ptrace, which a traced process cannot.
     const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(
@@ -58,7 +56,6 @@ inline ChildOutcome runTestUnderStrace(const QString& test, const QStringList& i
     outcome.output = child.readAll();
     // strace ends itself with the signal that ended the child; Qt then gives the signal as the exit code.
     outcome.killed = child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGKILL;
-    outcome.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
-                     outcome.output.contains("[  PASSED  ] 1 test.");
+    outcome.succeeded = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     return outcome;
 }
