@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -88,7 +89,12 @@ unsigned long long bytesReceivedOn(int descriptor) {
 
 SilenceWatchdog::SilenceWatchdog(std::chrono::milliseconds limit) {
     for (const auto& [descriptor, inode] : openSockets()) socketsBefore_.push_back(inode);
-    thread_ = std::thread([this, limit] { watch(limit); });
+    // At the user's process limit no thread may start: the session then goes on unwatched, as a session
+    // without a watchdog would, rather than end the program.
+    try {
+        thread_ = std::thread([this, limit] { watch(limit); });
+    } catch (const std::system_error&) {
+    }
 }
 
 SilenceWatchdog::~SilenceWatchdog() {

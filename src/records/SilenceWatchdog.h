@@ -15,6 +15,7 @@
 // the whole limit, shuts them down: the driver's blocked call then returns with an error. Before the
 // server's first byte the driver's login timeout applies. Every use of a socket goes through a duplicate of
 // its descriptor checked to be that socket, so a descriptor closed and reused meanwhile is never touched.
+// Where its thread cannot start, nothing is watched.
 class SilenceWatchdog {
 public:
     explicit SilenceWatchdog(std::chrono::milliseconds limit);

@@ -11,6 +11,7 @@
 
 #include "TdsLoginListener.h"
 #include "records/OnlineUpdate.h"
+#include "support/ProcessLimitChild.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -235,4 +236,28 @@ TEST(FreeTdsLogin, ServerSlowToAnswerItsFirstLoginPacketIsWaitedFor) {
                                     kSilenceLimit + std::chrono::milliseconds(500));
     ASSERT_NE(listener.port(), 0);
     expectTheUpdateToEndAfterTheListenersSilence(listener);
+}
+
+// The watch on a silent server is a thread of its own. Under a limit on the user's processes that leaves
+// no thread to start, the update goes on without the watch, as it went before there was one: it logs in
+// and ends with its failure when the server hangs up, rather than ending the program.
+TEST(FreeTdsLogin, UpdateWhoseSilenceWatchCannotStartStillLogsIn) {
+    const ProcessLimitChild child(QStringLiteral(TAVREX_ONLINE_UPDATE_PROCESS));
+    if (!child.cannotRun().isEmpty()) GTEST_SKIP() << child.cannotRun().toStdString();
+    const TdsLoginListener listener;
+    ASSERT_NE(listener.port(), 0);
+    QFile settings(QDir(child.folder()).filePath(QStringLiteral("tavrex.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[DrawServer]\nserverName=%1\ndbname=lotdb\ndbusername=lot\n")
+                       .arg(hostAndPort(listener))
+                       .toUtf8());
+    settings.close();
+
+    const ProcessLimitChild::Outcome outcome =
+        child.run(1, {child.folder(), QStringLiteral("229"), QString::number(kSilenceLimit.count())});
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+    EXPECT_EQ(outcome.output, QStringLiteral("failed\n"));
+    const auto login = listener.login();
+    ASSERT_TRUE(login.has_value()) << "the update did not log in";
+    EXPECT_EQ(login->userName, QStringLiteral("lot"));
 }

@@ -3,16 +3,19 @@
 //   online_update_process FOLDER TYPE_ID SILENCE_LIMIT_MS
 // reads the draw-server settings of FOLDER/tavrex.ini, updates FOLDER/mstdgkcj.dll with the draws of
 // TYPE_ID, reports "fetched N" once the answer is in and "updated" or "failed" at the end, and exits with
-// 0 or 1 accordingly.
+// 0 or 1 accordingly. "online_update_process check" only exits with 0: the test's check that a user can
+// run the program at all.
 #include <QCoreApplication>
 #include <QDir>
 #include <chrono>
 #include <iostream>
+#include <string_view>
 
 #include "records/DrawServerSettings.h"
 #include "records/OnlineUpdate.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "check") return 0;
     QCoreApplication app(argc, argv);
     if (argc != 4) {
         std::cerr << "usage: online_update_process FOLDER TYPE_ID SILENCE_LIMIT_MS\n";
