@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "NoLeakCheck.h"
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,7 @@ uid_t idleUserId() {
 // Runs the command (the program, then its arguments) in the folder.
 ProcessLimitChild::Outcome runIn(const QString& folder, const QStringList& command) {
     QProcess process;
+    process.setProcessEnvironment(environmentWithoutLeakCheck());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(folder);
     process.start(command.front(), command.mid(1));

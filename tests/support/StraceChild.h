@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <QStringList>
 #include <csignal>
+
+#include "NoLeakCheck.h"
 
 // A child program of the tests, run with its arguments under strace, which makes faults happen at the
 // child's system calls: "fsync:signal=KILL:when=3" delivers a real SIGKILL as the third fsync begins
@@ -35,15 +36,8 @@ inline ChildOutcome runUnderStrace(const QString& program, const QStringList& pr
         arguments << QStringLiteral("-e") << QStringLiteral("inject=") + injection;
     arguments << program << programArguments;
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The leak check of the sanitizer build stops the world with ptrace, which a traced process cannot.
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(
-        QStringLiteral("ASAN_OPTIONS"),
-        (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
-
     QProcess child;
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(environmentWithoutLeakCheck());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("strace"), arguments);
     ChildOutcome outcome;
