@@ -97,7 +97,7 @@ static FilterRunResult listKeptBets(const FilterRunInput& input, const FilterPro
     const unsigned threads = spread.threads > 0 ? spread.threads : filterRunThreads(result.total);
     // Many tasks even on one thread, so that a task's bets stay small enough to sort on their own.
     engine.chooseSplit(spread.tasks > 0 ? spread.tasks : result.total < 50000 ? 1 : 64ull * threads);
-    filtering::FilterRunPool pool(engine, threads, result.total, spread.threadsThatStart);
+    filtering::FilterRunPool pool(engine, threads, result.total);
     const auto readExcluded = [&] { engine.readExcluded(input); };
     const bool listed = pool.run(
         [&](std::uint64_t done) {

@@ -84,9 +84,6 @@ unsigned filterRunThreads(std::uint64_t total);
 struct FilterRunSpread {
     unsigned threads = 0;     // 0: filterRunThreads(total)
     std::uint64_t tasks = 0;  // at least this many tasks (as the first positions allow); 0: the default
-    // Tests: the threads that start, the calling one included; starting the next one fails as it does at
-    // the user's process limit. 0: as many as the system lets start.
-    unsigned threadsThatStart = 0;
 };
 
 // The run itself. Precondition: no empty position and betTotal() <= LargestListableBetTotal (the window's

@@ -11,11 +11,9 @@
 
 namespace filtering {
 
-FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total,
-                             unsigned threadsThatStart)
+FilterRunPool::FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total)
     : engine_(engine),
       threads_(threads),
-      threadsThatStart_(threadsThatStart),
       total_(total),
       sorting_(!engine.inTextOrder()),
       parts_(static_cast<std::size_t>(engine.taskCount())),
@@ -103,11 +101,7 @@ bool FilterRunPool::run(const std::function<void(std::uint64_t)>& progress,
     // that did, the calling one at least. The barrier and the shares then count only those: the count
     // changes before the calling thread arrives at the barrier, and the others read it once it is passed.
     try {
-        for (unsigned i = 1; i < threads_; ++i) {
-            if (i == threadsThatStart_)
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            pool.emplace_back(work, i);
-        }
+        for (unsigned i = 1; i < threads_; ++i) pool.emplace_back(work, i);
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }

@@ -21,8 +21,7 @@ namespace filtering {
 // before the phases; the other threads meanwhile fault in the pages the sample says the result will fill.
 class FilterRunPool {
 public:
-    // threadsThatStart: for tests, the threads that can start (see FilterRunSpread); 0: no such limit.
-    FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total, unsigned threadsThatStart = 0);
+    FilterRunPool(const Engine& engine, unsigned threads, std::uint64_t total);
     FilterRunPool(const FilterRunPool&) = delete;
     FilterRunPool& operator=(const FilterRunPool&) = delete;
 
@@ -75,7 +74,6 @@ private:
 
     const Engine& engine_;
     unsigned threads_;  // those asked for, then those that started
-    const unsigned threadsThatStart_;
     const std::uint64_t total_;
     const bool sorting_;
 
