@@ -1,14 +1,21 @@
 #include "DrawDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <optional>
 
+#include "DatabaseFiles.h"
 #include "LocalDatabase.h"
 
 namespace {
@@ -147,16 +154,33 @@ bool holdsDrawTable(QSqlDatabase& connection) {
         QStringLiteral("SELECT typeid, k_no, k_haoma, k_date, k_input_date, k_t_num, id FROM lishi LIMIT 0"));
 }
 
+// The first bytes of a regular file, up to size; none for anything else at the name. Opened without waiting,
+// as a pipe would wait for a writer for ever, and so that a terminal never becomes the program's.
+QByteArray headerOf(const QString& filePath, qsizetype size) {
+    const int descriptor =
+        ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return {};
+    QByteArray header;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        header.resize(size);
+        ssize_t read = -1;
+        do read = ::pread(descriptor, header.data(), static_cast<size_t>(size), 0);
+        while (read < 0 && errno == EINTR);
+        header.resize(read > 0 ? read : 0);
+    }
+    ::close(descriptor);
+    return header;
+}
+
 // What a writer leaves when it is killed: the header of the file marks the write-ahead log (bytes 18 and
 // 19 are 2, 1 for the rollback journal), or a log or journal lies beside it. Only the file's header is read,
 // so a file that is no SQLite database is never opened as one.
 bool leftByAWriter(const QString& filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray header = file.read(20);
+    const QByteArray header = headerOf(filePath, 20);
     if (header.size() < 20 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16))) return false;
-    return header[18] == 2 || header[19] == 2 || QFile::exists(filePath + QStringLiteral("-wal")) ||
-           QFile::exists(filePath + QStringLiteral("-journal"));
+    return header[18] == 2 || header[19] == 2 || QFileInfo::exists(databasefiles::logPathOf(filePath)) ||
+           QFileInfo::exists(databasefiles::journalPathOf(filePath));
 }
 
 }  // namespace
@@ -318,11 +342,12 @@ QString DrawDatabase::NextIssue(int typeId) const {
 }
 
 void DrawDatabase::restoreRollbackJournal() const {
-    if (!leftByAWriter(filePath_)) return;
+    const QString resolved = databasefiles::resolvedPathOf(filePath_);
+    if (resolved.isEmpty() || !leftByAWriter(resolved)) return;
     // The file must prove to be the draw database first, through a connection that cannot write: closing
     // one that may write would move another program's log into its file. Only a file with a hot rollback
     // journal cannot be read so: the journal must be rolled back first.
-    const auto access = QFile::exists(filePath_ + QStringLiteral("-journal"))
+    const auto access = QFileInfo::exists(databasefiles::journalPathOf(resolved))
                             ? LocalDatabase::Access::ReadWrite
                             : LocalDatabase::Access::ReadOnly;
     {
@@ -335,6 +360,25 @@ void DrawDatabase::restoreRollbackJournal() const {
     // file open, which then keeps its log.
     QSqlQuery pragma(db.connection());
     pragma.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+}
+
+void DrawDatabase::dropStaleJournal() const {
+    const QString resolved = databasefiles::resolvedPathOf(filePath_);
+    if (resolved.isEmpty() || !QFileInfo(databasefiles::journalPathOf(resolved)).isFile()) return;
+    // Opening rolled back a hot journal. Leaving a mode that keeps the journal for the one that deletes it
+    // makes SQLite delete it under its own write lock. A file in the write-ahead log (an online update
+    // running) is left as it is.
+    LocalDatabase db(filePath_);
+    if (!db.isOpen()) return;
+    QSqlQuery query(db.connection());
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next() ||
+        query.value(0).toString() != QStringLiteral("delete"))
+        return;
+    query.finish();
+    if (query.exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"))) {
+        query.finish();
+        query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
 }
 
 // Each save stays a commit of its own, so every stored row survives a crash of the program. A commit in

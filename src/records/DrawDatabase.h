@@ -69,6 +69,10 @@ public:
     // folder reads it. A missing file and one that is no draw database stay as they are; while another
     // writer still holds the file, nothing changes and the next start tries again.
     void restoreRollbackJournal() const;
+    // Removes the rollback journal that a write killed before its commit leaves behind. Before its first
+    // sync such a journal is not hot: SQLite ignores it, and only the next write would remove it. Anything
+    // but a regular file at the journal's name is left as it is, and never waited on.
+    void dropStaleJournal() const;
 
     // Keeps the file open across many saves (the online update). Each save is still stored on its own.
     class Writer {

@@ -7,7 +7,8 @@
 
 // One short-lived connection to the local database file, opened without ever creating it: read-write, or
 // read-only for a look that must leave the file as it is. isOpen() is false for a missing file or one that
-// is no database.
+// is no database, and without waiting when anything but a regular file stands at the file's name or its
+// journal's (a pipe, a device, a folder).
 class LocalDatabase {
 public:
     enum class Access { ReadWrite, ReadOnly };
