@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include "betting/StartRecovery.h"
 #include "gui/ApplicationStyle.h"
 #include "gui/MessageBoxDialogs.h"
 #include "gui/StandardTranslations.h"
@@ -17,7 +18,10 @@ int main(int argc, char* argv[]) {
     MessageBoxDialogs dialogs;
     DesktopShell shell;
     SystemClock clock;
-    frmMain window(ProgramFolder::ofApplication(), dialogs, shell, clock);
+    const ProgramFolder folder = ProgramFolder::ofApplication();
+    // Before anything reads the folder: what a killed update or save left is put right.
+    const StartRecovery recovered = recoverAtStart(folder);
+    frmMain window(folder, dialogs, shell, clock, recovered);
     window.show();
     return app.exec();
 }

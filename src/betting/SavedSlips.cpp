@@ -46,23 +46,6 @@ std::optional<bool> SavedSlips::holds(qint64 id, const QString& name) const {
     return query.value(0).toInt() > 0;
 }
 
-void SavedSlips::dropStaleJournal() const {
-    if (!QFileInfo::exists(databasePath_ + QStringLiteral("-journal"))) return;
-    // Opening rolled back a hot journal. Leaving a mode that keeps the journal for the one that deletes it
-    // makes SQLite delete it under its own write lock. A file in WAL mode is left as it is.
-    LocalDatabase db(databasePath_);
-    if (!db.isOpen()) return;
-    QSqlQuery query(db.connection());
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next() ||
-        query.value(0).toString() != QStringLiteral("delete"))
-        return;
-    query.finish();
-    if (query.exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"))) {
-        query.finish();
-        query.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    }
-}
-
 QStringList SavedSlips::names() const {
     QStringList names;
     LocalDatabase db(databasePath_);

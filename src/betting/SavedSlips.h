@@ -23,9 +23,6 @@ public:
     // Whether the row of that id and name is stored; nothing when the database cannot be read now. A
     // missing database holds no row.
     std::optional<bool> holds(qint64 id, const QString& name) const;
-    // Removes the rollback journal that a write killed before its commit leaves behind. Before its first
-    // sync such a journal is not hot: SQLite ignores it, and only the next write would remove it.
-    void dropStaleJournal() const;
     // Every saved name, newest first.
     QStringList names() const;
     // The bets of the newest slip of that name; nothing when no slip has it.

@@ -16,6 +16,7 @@
 #include "platform/Shell.h"
 #include "platform/StagedFile.h"
 #include "platform/WaitCursor.h"
+#include "records/DatabaseFiles.h"
 #include "records/DrawDatabase.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool SlipCommands::printSlip(const SlipBets& bets, int typeId) {
     const QString path = printFilePath();
     // An older slip must never be shown as the new one; a link at the slip's name is followed only to a
     // file in print/ that is none of the program's.
-    if (!ensureFolder(folder_.path(), kPrintFolder) || isAnyOf(path, folder_.ownFiles()) ||
+    if (!ensureFolder(folder_.path(), kPrintFolder) || isAnyOf(path, databasefiles::ownFilesOf(folder_)) ||
         identityOf(QFileInfo(resolvedPath(path)).path()) != identityOf(folder_.file(kPrintFolder)) ||
         !writeBetSlip(resolvedPath(path), bets, slipHeading)) {
         dialogs_.inform(owner_, QStringLiteral("写入投注单失败！"));
@@ -132,11 +133,15 @@ bool SlipCommands::printSlip(const SlipBets& bets, int typeId) {
     return true;
 }
 
-bool SlipCommands::recoverInterruptedSave(const ProgramFolder& folder) {
-    if (!FileReplacement::left(folder.saveJournalPath())) return true;
-    if (!FileReplacement::recover(folder.saveJournalPath(), rowStoredIn(folder.databasePath()))) return false;
-    SavedSlips(folder.databasePath()).dropStaleJournal();
-    return true;
+FileReplacement::Recovery SlipCommands::recoverInterruptedSave(const ProgramFolder& folder) {
+    using Recovery = FileReplacement::Recovery;
+    const Recovery recovery =
+        FileReplacement::recover(folder.saveJournalPath(), rowStoredIn(folder.databasePath()));
+    // The row's own transaction is over once the save was told from it: also when an earlier start that
+    // settled the save was killed before it got here.
+    if (recovery == Recovery::Clean || recovery == Recovery::Waiting)
+        DrawDatabase(folder.databasePath()).dropStaleJournal();
+    return recovery;
 }
 
 bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
@@ -160,7 +165,7 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     // dated file's name. Both files are staged first and replaced together with the saved-slip row, or not
     // at all, journaled so that the next start settles a save that a crash cut short.
     if (!ensureFolder(folder_.path(), kOutputFolder) || QFileInfo(datedPath).isSymLink() ||
-        isAnyOf(datedPath, folder_.ownFiles()))
+        isAnyOf(datedPath, databasefiles::ownFilesOf(folder_)))
         return fail();
     FileReplacement replacement(folder_.saveJournalPath(), rowStoredIn(folder_.databasePath()));
     StagedFile* const dated = replacement.begin() ? replacement.stage(resolvedPath(datedPath)) : nullptr;
@@ -178,7 +183,7 @@ bool SlipCommands::saveSlip(const SlipBets& bets, int typeId) {
     }
     hourglass.emplace();
 
-    if (isAnyOf(*chosen, folder_.ownFiles())) return fail();
+    if (isAnyOf(*chosen, databasefiles::ownFilesOf(folder_))) return fail();
     if (!sameFile(*chosen, datedPath)) {
         StagedFile* const copy = replacement.stage(resolvedPath(*chosen));
         if (!copy || !stageCopy(dated->device(), *copy)) return fail();

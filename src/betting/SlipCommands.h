@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "BetSlipText.h"
+#include "platform/FileReplacement.h"
 #include "platform/ProgramFolder.h"
 
 class Clock;
@@ -25,9 +26,9 @@ public:
     // the dated slip alone. The program's own files are never chosen, however the name reaches them, and
     // a link at the dated slip's name is refused.
     bool saveSlip(const SlipBets& bets, int typeId);
-    // At start: settles a save that a crash cut short, as all three or none, and removes what it left.
-    // False when one is still left (another instance is saving, or a file cannot be put back yet).
-    static bool recoverInterruptedSave(const ProgramFolder& folder);
+    // At start: settles a save that a crash cut short, as all three or none, and removes what it left. A
+    // file whose folder is away waits for it; another instance's save in progress is left alone.
+    static FileReplacement::Recovery recoverInterruptedSave(const ProgramFolder& folder);
 
     QString printFilePath() const;
     QString datedFilePath(QDate day) const;

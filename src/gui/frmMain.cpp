@@ -141,12 +141,14 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 
 }  // namespace
 
-frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock, QWidget* parent)
-    : QWidget(parent), folder_(std::move(folder)), dialogs_(dialogs), shell_(shell), clock_(clock) {
-    // Before the first read of a draw: an update killed in an earlier run leaves the database in its log.
-    DrawDatabase(folder_.databasePath()).restoreRollbackJournal();
-    // Then a save that a crash cut short becomes all of it or none of it, by the row the database holds.
-    SlipCommands::recoverInterruptedSave(folder_);
+frmMain::frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock,
+                 StartRecovery recovered, QWidget* parent)
+    : QWidget(parent),
+      folder_(std::move(folder)),
+      recovered_(recovered),
+      dialogs_(dialogs),
+      shell_(shell),
+      clock_(clock) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowIcon(toolbarpictures::windowIcon());

@@ -6,6 +6,7 @@
 
 #include "betting/BetList.h"
 #include "betting/FilterSettings.h"
+#include "betting/StartRecovery.h"
 #include "indicators/BetLength.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -32,8 +33,9 @@ class QToolBar;
 class frmMain : public QWidget {
     Q_OBJECT
 public:
+    // recovered: what the start put right in the folder before the window was made (recoverAtStart).
     frmMain(ProgramFolder folder, Dialogs& dialogs, Shell& shell, const Clock& clock,
-            QWidget* parent = nullptr);
+            StartRecovery recovered = {}, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The type id of the current lottery, read from Text4 at every call (0 when it is no number).
@@ -44,6 +46,7 @@ public:
     const FilterSettings& filterSettings() const { return settings_; }
     int refChartId() const { return refChartId_; }
     ProgramFolder programFolder() const { return folder_; }
+    const StartRecovery& startRecovery() const { return recovered_; }
     Dialogs& dialogs() { return dialogs_; }
     Shell& shell() { return shell_; }
     const Clock& clock() { return clock_; }
@@ -100,6 +103,7 @@ private:
     void showReferenceChart(int refChartId);
 
     ProgramFolder folder_;
+    StartRecovery recovered_;
     Dialogs& dialogs_;
     Shell& shell_;
     const Clock& clock_;

@@ -2,16 +2,30 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 
+#include "TrustedFile.h"
+
 namespace {
+
+const QString kFiles = QStringLiteral("files");
+const QString kMark = QStringLiteral("mark");
+const QString kWaiting = QStringLiteral("waiting");
+const QString kTarget = QStringLiteral("target");
+const QString kTemporary = QStringLiteral("temporary");
+const QString kBackup = QStringLiteral("backup");
+const QString kStaged = QStringLiteral("staged");
+const QString kFolder = QStringLiteral("folder");
+const QString kChangeMade = QStringLiteral("changeMade");
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
@@ -44,11 +58,14 @@ void releaseFolderLock(int& descriptor) {
 }
 
 // Written whole: a draft synced to the disk and renamed over the journal, and the folder synced, so the
-// journal is always one complete version or the one before.
-bool writeWhole(const QString& journalPath, const QByteArray& bytes) {
+// journal is always one complete version or the one before. The draft is a new file: whatever stands at
+// its name (a pipe included) makes the write fail rather than wait or write into it.
+bool writeWhole(const QString& journalPath, const QJsonObject& journal) {
+    const QByteArray bytes = QJsonDocument(journal).toJson(QJsonDocument::Compact);
+    if (bytes.size() > FileReplacement::JournalLimit) return false;
     const QByteArray draft = encoded(FileReplacement::draftPathOf(journalPath));
     const int descriptor =
-        ::open(draft.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::open(draft.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (descriptor < 0) return false;
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -88,14 +105,57 @@ std::optional<FileIdentity> identityFrom(const QJsonValue& value) {
     return FileIdentity{dev_t(device), ino_t(inode)};
 }
 
-// One journaled file: its final name, its temporary and backup names beside it and, once it was staged,
-// the staged file.
+// One journaled file: its final name, its temporary and backup names beside it, the staged file once it
+// was staged, the final name's folder as it was then, and, once a recovery told it, whether the change was
+// made.
 struct Entry {
     QString target;
     QString temporary;
     QString backup;
     std::optional<FileIdentity> staged;
+    std::optional<FileIdentity> folder;
+    std::optional<bool> changeMade;
+
+    static Entry from(const QJsonValue& value) {
+        const QJsonValue made = value[kChangeMade];
+        return Entry{
+            value[kTarget].toString(),    value[kTemporary].toString(),
+            value[kBackup].toString(),    identityFrom(value[kStaged]),
+            identityFrom(value[kFolder]), made.isBool() ? std::optional<bool>(made.toBool()) : std::nullopt};
+    }
+
+    QJsonObject json() const {
+        QJsonObject object{{kTarget, target},
+                           {kTemporary, temporary},
+                           {kBackup, backup},
+                           {kStaged, identityJson(staged)},
+                           {kFolder, identityJson(folder)}};
+        if (changeMade) object.insert(kChangeMade, *changeMade);
+        return object;
+    }
 };
+
+// A name a replacement picks for a final name's temporary or backup file: hidden beside it, the final
+// name followed by a dot and sixteen letters or digits (StagedFile).
+bool isOwnNameOf(const QString& target, const QString& name) {
+    const QFileInfo info(name);
+    const QString pattern = QStringLiteral("\\.") + QRegularExpression::escape(QFileInfo(target).fileName()) +
+                            QStringLiteral("\\.[0-9a-z]{16}");
+    return info.path() == folderOf(target) &&
+           QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(info.fileName()).hasMatch();
+}
+
+// An entry the program wrote: nothing of another's naming is ever removed or renamed.
+bool isOwnEntry(const Entry& entry) {
+    return QFileInfo(entry.target).isAbsolute() && QDir::cleanPath(entry.target) == entry.target &&
+           !QFileInfo(entry.target).fileName().isEmpty() && entry.temporary != entry.backup &&
+           isOwnNameOf(entry.target, entry.temporary) && isOwnNameOf(entry.target, entry.backup);
+}
+
+// The final name's folder is not the one the file was staged in: missing, or another in its place.
+bool folderAway(const Entry& entry) {
+    return entry.folder && identityOf(folderOf(entry.target)) != entry.folder;
+}
 
 // The change was made, so every swap was done: what is left is the old files' backups.
 bool rollForward(const Entry& entry) {
@@ -107,8 +167,7 @@ bool rollForward(const Entry& entry) {
 // The change was not made: the old file back, or the name free again when it had none and still holds the
 // staged file. A backup that cannot go back stays where it is, for the next try.
 bool rollBack(const Entry& entry) {
-    const std::optional<FileIdentity> backup =
-        entry.backup.isEmpty() ? std::nullopt : identityAtName(entry.backup);
+    const std::optional<FileIdentity> backup = identityAtName(entry.backup);
     if (backup) {
         // A second name of a file still under the final name (the swap never came) is only dropped.
         const bool restored =
@@ -124,28 +183,86 @@ bool rollBack(const Entry& entry) {
     return removed;
 }
 
-// Under the lock: a draft the crash left goes; a journal is rolled forward or back, and goes when every
-// file is settled.
-bool recoverLocked(const QString& journalPath, const FileReplacement::ChangeMade& changeMade) {
-    if (!removeName(FileReplacement::draftPathOf(journalPath))) return false;
-    QFile file(journalPath);
-    if (!file.open(QIODevice::ReadOnly)) return !QFileInfo::exists(journalPath);
-    const QJsonDocument journal = QJsonDocument::fromJson(file.readAll());
-    file.close();
-    // Written whole, a journal that does not read is none of ours; nothing it might name is removed.
-    if (!journal.isObject()) return removeJournal(journalPath);
-    const QJsonValue mark = journal[QStringLiteral("mark")];
-    const std::optional<bool> made = mark.isObject() ? changeMade(mark.toObject()) : false;
-    if (!made) return false;
-    bool settled = true;
-    for (const QJsonValue& value : journal[QStringLiteral("files")].toArray()) {
-        const Entry entry{
-            value[QStringLiteral("target")].toString(), value[QStringLiteral("temporary")].toString(),
-            value[QStringLiteral("backup")].toString(), identityFrom(value[QStringLiteral("staged")])};
-        if (entry.target.isEmpty()) continue;
-        settled = (*made ? rollForward(entry) : rollBack(entry)) && settled;
+QJsonArray jsonOf(const std::vector<Entry>& entries) {
+    QJsonArray array;
+    for (const Entry& entry : entries) array.append(entry.json());
+    return array;
+}
+
+// A draft that a crash left goes, when it is the program's own.
+bool dropDraft(const QString& journalPath) {
+    const QString draft = FileReplacement::draftPathOf(journalPath);
+    if (!identityAtName(draft)) return true;
+    if (TrustedFile::open(draft, TrustedFile::Links::Refuse).verdict() != TrustedFile::Verdict::Trusted)
+        return false;
+    return removeName(draft);
+}
+
+// The entries a trusted journal leaves, each told whether the change was made; nothing when they cannot
+// be told now. Entries the program did not write are dropped untouched.
+std::optional<std::vector<Entry>> entriesOf(const QJsonObject& journal,
+                                            const FileReplacement::ChangeMade& changeMade) {
+    std::vector<Entry> entries;
+    for (const QJsonValue& value : journal[kWaiting].toArray()) {
+        Entry entry = Entry::from(value);
+        if (entry.changeMade && isOwnEntry(entry)) entries.push_back(std::move(entry));
     }
-    return settled && removeJournal(journalPath);
+    std::vector<Entry> files;
+    for (const QJsonValue& value : journal[kFiles].toArray()) {
+        Entry entry = Entry::from(value);
+        if (isOwnEntry(entry)) files.push_back(std::move(entry));
+    }
+    if (files.empty()) return entries;
+    const QJsonValue mark = journal[kMark];
+    const std::optional<bool> made = mark.isObject() ? changeMade(mark.toObject()) : false;
+    if (!made) return std::nullopt;
+    for (Entry& entry : files) {
+        entry.changeMade = made;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// Under the lock: a draft the crash left goes; the journal's files are settled one at a time as the change
+// was or was not made, the journal rewritten with those left. A file whose folder is away, or that cannot
+// be settled now, stays in the journal; waiting receives those.
+FileReplacement::Recovery recoverLocked(const QString& journalPath,
+                                        const FileReplacement::ChangeMade& changeMade, QJsonArray& waiting) {
+    using Recovery = FileReplacement::Recovery;
+    waiting = {};
+    if (!dropDraft(journalPath)) return Recovery::Blocked;
+    if (!identityAtName(journalPath)) return Recovery::Clean;
+    const TrustedFile file = TrustedFile::open(journalPath, TrustedFile::Links::Refuse);
+    const std::optional<QByteArray> bytes = file.read(FileReplacement::JournalLimit);
+    if (!bytes) return Recovery::Blocked;
+    const QJsonDocument journal = QJsonDocument::fromJson(*bytes);
+    // Written whole, a journal that does not read is none of ours; nothing it might name is touched.
+    if (!journal.isObject()) return removeJournal(journalPath) ? Recovery::Clean : Recovery::Blocked;
+    const std::optional<std::vector<Entry>> entries = entriesOf(journal.object(), changeMade);
+    if (!entries) return Recovery::Blocked;
+
+    // Once told, the change is journaled with each file: a later row may take the same id.
+    std::vector<Entry> left = *entries;
+    if (!journal[kFiles].toArray().isEmpty() && !left.empty() &&
+        !writeWhole(journalPath, QJsonObject{{kWaiting, jsonOf(left)}}))
+        return Recovery::Blocked;
+    std::vector<Entry> kept;
+    while (!left.empty()) {
+        const Entry entry = left.front();
+        left.erase(left.begin());
+        const bool settled = !folderAway(entry) && (*entry.changeMade ? rollForward(entry) : rollBack(entry));
+        if (!settled) {
+            kept.push_back(entry);
+            continue;
+        }
+        std::vector<Entry> rest = kept;
+        rest.insert(rest.end(), left.begin(), left.end());
+        if (!rest.empty() && !writeWhole(journalPath, QJsonObject{{kWaiting, jsonOf(rest)}}))
+            return Recovery::Blocked;
+    }
+    if (kept.empty()) return removeJournal(journalPath) ? Recovery::Clean : Recovery::Blocked;
+    waiting = jsonOf(kept);
+    return Recovery::Waiting;
 }
 
 }  // namespace
@@ -155,8 +272,8 @@ FileReplacement::FileReplacement(QString journalPath, ChangeMade changeMade)
 
 FileReplacement::~FileReplacement() {
     if (!committed_) {
-        for (auto file = files_.rbegin(); file != files_.rend(); ++file) (*file)->discard();
-        removeJournalWhenSettled();
+        for (auto staged = files_.rbegin(); staged != files_.rend(); ++staged) staged->file->discard();
+        closeJournalWhenSettled();
     }
     releaseFolderLock(lock_);
 }
@@ -169,21 +286,24 @@ bool FileReplacement::left(const QString& journalPath) {
     return identityAtName(journalPath) || identityAtName(draftPathOf(journalPath));
 }
 
-bool FileReplacement::recover(const QString& journalPath, const ChangeMade& changeMade) {
+FileReplacement::Recovery FileReplacement::recover(const QString& journalPath, const ChangeMade& changeMade) {
     // The usual start: nothing to look at, and no lock taken.
-    if (!left(journalPath)) return true;
+    if (!left(journalPath)) return Recovery::Clean;
     bool busy = false;
     int lock = takeFolderLock(folderOf(journalPath), busy);
-    const bool recovered = !busy && recoverLocked(journalPath, changeMade);
+    QJsonArray waiting;
+    const Recovery recovery = busy ? Recovery::Busy : recoverLocked(journalPath, changeMade, waiting);
     releaseFolderLock(lock);
-    return recovered;
+    return recovery;
 }
 
 bool FileReplacement::begin() {
     if (begun_) return true;
     bool busy = false;
     lock_ = takeFolderLock(folderOf(journalPath_), busy);
-    if (busy || !recoverLocked(journalPath_, changeMade_)) {
+    const bool ready = !busy && (!left(journalPath_) ||
+                                 recoverLocked(journalPath_, changeMade_, waiting_) != Recovery::Blocked);
+    if (!ready) {
         releaseFolderLock(lock_);
         return false;
     }
@@ -195,13 +315,14 @@ StagedFile* FileReplacement::stage(const QString& finalPath) {
     if (!begun_ || committed_) return nullptr;
     auto file = std::make_unique<StagedFile>(finalPath);
     if (file->temporaryPath().isEmpty()) return nullptr;
-    files_.push_back(std::move(file));
+    files_.push_back(Staged{std::move(file), identityOf(folderOf(finalPath))});
     if (!writeJournal(std::nullopt)) {
         files_.pop_back();
         return nullptr;
     }
     // Kept on failure too, so that whatever open() made is removed.
-    return files_.back()->open() ? files_.back().get() : nullptr;
+    StagedFile* const staged = files_.back().file.get();
+    return staged->open() ? staged : nullptr;
 }
 
 bool FileReplacement::prepare(const QJsonObject& mark) {
@@ -209,41 +330,50 @@ bool FileReplacement::prepare(const QJsonObject& mark) {
 }
 
 bool FileReplacement::place() {
-    return std::all_of(files_.begin(), files_.end(), [](const auto& file) { return file->place(); });
+    return std::all_of(files_.begin(), files_.end(),
+                       [](const Staged& staged) { return staged.file->place(); });
 }
 
 bool FileReplacement::undo() {
     bool restored = true;
-    for (auto file = files_.rbegin(); file != files_.rend(); ++file)
-        restored = (*file)->undo() && (*file)->discard() && restored;
-    removeJournalWhenSettled();
+    for (auto staged = files_.rbegin(); staged != files_.rend(); ++staged)
+        restored = staged->file->undo() && staged->file->discard() && restored;
+    closeJournalWhenSettled();
     return restored;
 }
 
 bool FileReplacement::commit() {
     committed_ = true;
     bool dropped = true;
-    for (const auto& file : files_) dropped = file->dropBackup() && dropped;
+    for (const Staged& staged : files_) dropped = staged.file->dropBackup() && dropped;
     // A backup that stays is removed by the next recover(), which the journal sends forward.
-    return dropped && (!journalWritten_ || removeJournal(journalPath_));
+    return dropped && closeJournal();
 }
 
 bool FileReplacement::writeJournal(const std::optional<QJsonObject>& mark) {
     QJsonArray files;
-    for (const auto& file : files_)
-        files.append(QJsonObject{{QStringLiteral("target"), file->finalPath()},
-                                 {QStringLiteral("temporary"), file->temporaryPath()},
-                                 {QStringLiteral("backup"), file->backupPath()},
-                                 {QStringLiteral("staged"), identityJson(file->identity())}});
-    QJsonObject journal{{QStringLiteral("files"), files}};
-    if (mark) journal.insert(QStringLiteral("mark"), *mark);
-    if (!writeWhole(journalPath_, QJsonDocument(journal).toJson(QJsonDocument::Compact))) return false;
+    for (const Staged& staged : files_)
+        files.append(Entry{staged.file->finalPath(), staged.file->temporaryPath(), staged.file->backupPath(),
+                           staged.file->identity(), staged.folder, std::nullopt}
+                         .json());
+    QJsonObject journal{{kFiles, files}};
+    if (!waiting_.isEmpty()) journal.insert(kWaiting, waiting_);
+    if (mark) journal.insert(kMark, *mark);
+    if (!writeWhole(journalPath_, journal)) return false;
     journalWritten_ = true;
     return true;
 }
 
-void FileReplacement::removeJournalWhenSettled() {
-    const bool settled =
-        std::none_of(files_.begin(), files_.end(), [](const auto& file) { return file->pending(); });
-    if (journalWritten_ && settled && removeJournal(journalPath_)) journalWritten_ = false;
+bool FileReplacement::closeJournal() {
+    if (!journalWritten_) return true;
+    const bool closed = waiting_.isEmpty() ? removeJournal(journalPath_)
+                                           : writeWhole(journalPath_, QJsonObject{{kWaiting, waiting_}});
+    if (closed) journalWritten_ = false;
+    return closed;
+}
+
+void FileReplacement::closeJournalWhenSettled() {
+    if (std::none_of(files_.begin(), files_.end(),
+                     [](const Staged& staged) { return staged.file->pending(); }))
+        closeJournal();
 }

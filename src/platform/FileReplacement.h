@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "FileIdentity.h"
 #include "StagedFile.h"
 
 // Files replaced together with a change elsewhere (a database row): all of them with it, or none. Before a
@@ -14,10 +16,23 @@
 // next start recover() finishes a replacement a crash interrupted, or undoes it, as the change was or was
 // not made. One replacement runs at a time: a lock on the journal's folder, held while one runs, keeps a
 // second instance of the program from taking its files for a crash's.
+//
+// The journal is acted on only when it is trusted (TrustedFile, links refused), no larger than any
+// replacement writes, and only on the replacement's own hidden names beside each target. A file whose
+// folder is away (a stick not plugged in, a mount gone) or cannot be changed now waits in the journal,
+// settled as the change was, until a later start or replacement finds its folder; it blocks no other.
 class FileReplacement {
 public:
     // Whether the change named by the mark was made; nothing when that cannot be told now.
     using ChangeMade = std::function<std::optional<bool>(const QJsonObject& mark)>;
+
+    // What a recovery leaves.
+    enum class Recovery {
+        Clean,    // no journal
+        Waiting,  // files that wait for their folder; replacements go on
+        Busy,     // another replacement is running
+        Blocked,  // a journal not to be acted on, or whose change cannot be told now: no replacement runs
+    };
 
     FileReplacement(QString journalPath, ChangeMade changeMade);
     // Unless committed: the temporary files go; files placed and not undone stay, with the journal, for
@@ -26,8 +41,8 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Takes the lock and finishes a replacement an earlier crash left. False when another one is running,
-    // or an earlier one cannot be finished now.
+    // Takes the lock and settles what an earlier crash left, as far as it can be now. False when another
+    // replacement is running or the journal is blocked.
     bool begin();
     // Journals the names of a new file, then creates its temporary file. Null when either fails.
     StagedFile* stage(const QString& finalPath);
@@ -43,14 +58,23 @@ public:
 
     // Whether a replacement cut short may have left files: its journal, or a draft of it, is there.
     static bool left(const QString& journalPath);
-    // What the start does: finishes or undoes a replacement a crash interrupted. True when none is left.
-    static bool recover(const QString& journalPath, const ChangeMade& changeMade);
+    // What the start does: settles what a replacement a crash interrupted left.
+    static Recovery recover(const QString& journalPath, const ChangeMade& changeMade);
     // The name the journal is written under before it replaces the last one.
     static QString draftPathOf(const QString& journalPath);
+    // No replacement journals more than this; a larger journal is not read.
+    static constexpr qint64 JournalLimit = 1 << 20;
 
 private:
+    struct Staged {
+        std::unique_ptr<StagedFile> file;
+        std::optional<FileIdentity> folder;  // the final name's folder as it was staged
+    };
+
     bool writeJournal(const std::optional<QJsonObject>& mark);
-    void removeJournalWhenSettled();
+    // Once no file of this replacement is left: the journal goes, or keeps only the files that wait.
+    bool closeJournal();
+    void closeJournalWhenSettled();
 
     QString journalPath_;
     ChangeMade changeMade_;
@@ -58,5 +82,6 @@ private:
     bool begun_ = false;
     bool journalWritten_ = false;
     bool committed_ = false;
-    std::vector<std::unique_ptr<StagedFile>> files_;
+    std::vector<Staged> files_;
+    QJsonArray waiting_;  // files an earlier replacement left, each with how it is to be settled
 };

@@ -11,11 +11,7 @@ ProgramFolder ProgramFolder::ofApplication() {
 }
 
 QStringList ProgramFolder::ownFiles() const {
-    const QString database = databasePath();
-    return {database,
-            database + QStringLiteral("-journal"),
-            database + QStringLiteral("-wal"),
-            database + QStringLiteral("-shm"),
+    return {databasePath(),
             settingsPath(),
             helpPath(),
             executablePath(),

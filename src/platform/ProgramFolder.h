@@ -21,8 +21,8 @@ public:
     QString iconPath() const { return file(QStringLiteral("tavrex.png")); }
     // What a save in progress journals, for the next start to finish or undo after a crash.
     QString saveJournalPath() const { return file(QStringLiteral("tavrex-save.journal")); }
-    // The files the program itself consists of, reads and writes (the database's side files among them),
-    // which no slip may replace.
+    // The files the program itself consists of, reads and writes, which no slip may replace; the files
+    // SQLite keeps beside the database are named in records (databasefiles::ownFilesOf).
     QStringList ownFiles() const;
 
 private:

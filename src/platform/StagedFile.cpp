@@ -147,8 +147,10 @@ bool StagedFile::undo() {
 bool StagedFile::dropBackup() {
     // Before the swap, or after a failed one, a backup holds the only copy of the old file.
     if (!placed_) return backup_ == Backup::None;
-    if (backup_ != Backup::None && ::unlink(encoded(backupPath_).constData()) != 0 && errno != ENOENT)
-        return false;
+    if (backup_ == Backup::None) return true;
+    if (::unlink(encoded(backupPath_).constData()) != 0 && errno != ENOENT) return false;
     backup_ = Backup::None;
+    // Before the journal that names it goes: a backup back after a power cut would stay for good.
+    syncFolder(QFileInfo(finalPath_).path());
     return true;
 }

@@ -38,7 +38,7 @@ public:
     // After place(): the old file back under the final name, or the name absent again. False when the old
     // file could not go back; it then stays under the backup name.
     bool undo();
-    // Once the new file is kept: its predecessor's backup goes.
+    // Once the new file is kept: its predecessor's backup goes, and its folder is synced.
     bool dropBackup();
     // Removes the temporary file unless it was placed.
     bool discard();

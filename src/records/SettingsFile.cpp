@@ -1,50 +1,13 @@
 #include "SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <QFileInfo>
+#include <QList>
 #include <QStringDecoder>
+#include <limits>
 #include <optional>
 
+#include "platform/TrustedFile.h"
+
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-    bool isOpen() const { return descriptor_ >= 0; }
-
-private:
-    int descriptor_;
-};
-
-bool ownedByAnother(const struct stat& status) {
-    return status.st_uid != ::geteuid() && status.st_uid != 0;
-}
-
-// Whoever may write the file decides what it says: where the update connects, what the shell opens.
-bool othersMayChange(const struct stat& file) {
-    return ownedByAnother(file) || (file.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
-// In a folder that others may write they can put a file of theirs in its place, unless the sticky bit
-// keeps them to their own files.
-bool othersMayReplaceItsFiles(const struct stat& folder) {
-    return ownedByAnother(folder) ||
-           ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0);
-}
-
-bool othersMayRead(const struct stat& file) {
-    return (file.st_mode & (S_IRGRP | S_IROTH)) != 0;
-}
 
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -68,28 +31,20 @@ QString decode(QByteArray bytes) {
 }  // namespace
 
 SettingsFile SettingsFile::read(const QString& path) {
-    SettingsFile refused;
-    refused.trust_ = Trust::Nothing;
-    const QFileInfo name(path);
-    // The folder is judged as opened, and the file opened through it, so that no other folder or file can
-    // take their names in between.
-    const Descriptor folder(
-        ::open(QFile::encodeName(name.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat folderStatus {};
-    if (!folder.isOpen() || ::fstat(folder.get(), &folderStatus) != 0) return {};
-    if (othersMayReplaceItsFiles(folderStatus)) return refused;
-    // Opening a pipe without O_NONBLOCK would wait for a writer; O_NOCTTY keeps a terminal from becoming
-    // the program's.
-    const Descriptor file(::openat(folder.get(), QFile::encodeName(name.fileName()).constData(),
-                                   O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!file.isOpen()) return {};
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || othersMayChange(status))
-        return refused;
-    QFile bytes;
-    if (!bytes.open(file.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
-    SettingsFile settings = parse(bytes.readAll());
-    if (othersMayRead(status)) settings.trust_ = Trust::AllButSecrets;
+    const TrustedFile file = TrustedFile::open(path, TrustedFile::Links::Follow);
+    SettingsFile settings;
+    switch (file.verdict()) {
+        case TrustedFile::Verdict::Missing:
+        case TrustedFile::Verdict::Unreadable:
+            return settings;
+        case TrustedFile::Verdict::Refused:
+            settings.trust_ = Trust::Nothing;
+            return settings;
+        case TrustedFile::Verdict::Trusted:
+            break;
+    }
+    settings = parse(file.read(std::numeric_limits<qint64>::max()).value_or(QByteArray()));
+    if (file.othersMayRead()) settings.trust_ = Trust::AllButSecrets;
     return settings;
 }
 

@@ -24,11 +24,9 @@ public:
         Nothing,        // others may change or replace it, or it is no regular file: nothing is read
     };
 
-    // The file at path, the one reader of the settings: a link is followed; the file actually opened must
-    // be a regular file (a pipe or a device is never waited on); it, and the folder holding its name, must
-    // let no one else change it: neither may be writable by group or others (a folder with the sticky bit
-    // may) or belong to another user than this one or root. A missing or unreadable file reads as a file
-    // without values; a refused one too, with Trust::Nothing.
+    // The file at path, the one reader of the settings, opened as a TrustedFile with a link followed:
+    // nothing of it is used unless it is trusted. A missing or unreadable file reads as a file without
+    // values; a refused one too, with Trust::Nothing.
     static SettingsFile read(const QString& path);
     static SettingsFile parse(const QByteArray& bytes);
 

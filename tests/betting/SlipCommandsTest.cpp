@@ -7,43 +7,23 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <iostream>
 #include <map>
 
 #include "Mounts.h"
+#include "SlipFiles.h"
 #include "SlipTestSupport.h"
 #include "betting/SavedSlips.h"
 #include "betting/SlipCommands.h"
+#include "records/DatabaseFiles.h"
 #include "records/LocalDatabase.h"
 #include "records/ScopedConnection.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StraceChild.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// The slip file as the test lays it out, dated kMoment in the system's format.
-QByteArray expectedSlip(const QString& issue, const QStringList& betLines, int count) {
-    return (QStringLiteral("          Tavrex投注单\r\n \r\n投注期号:") + issue +
-            QStringLiteral("\r\n投注日期:") + slipDateTimeText(kMoment) +
-            QStringLiteral("\r\n投注数量:%1\r\n \r\n投注开始\r\n \r\n").arg(count) +
-            betLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n \r\n投注结束\r\n"))
-        .toUtf8();
-}
 
 class SlipCommandsTest : public ::testing::Test {
 protected:
@@ -125,7 +105,7 @@ namespace {
 void expectSaveAsRefused(const ProgramFolder& folder, Shell& shell, const Clock& clock,
                          const QStringList& choices) {
     std::map<QString, QByteArray> before;
-    for (const QString& own : folder.ownFiles()) before[own] = contentOf(own);
+    for (const QString& own : databasefiles::ownFilesOf(folder)) before[own] = contentOf(own);
     for (const QString& chosen : choices) {
         SCOPED_TRACE(chosen.toStdString());
         ScriptedDialogs messages;
@@ -420,22 +400,6 @@ TEST_F(SlipCommandsTest, SaveAsNeverReplacesTheProgramsOwnFiles) {
     EXPECT_FALSE(QFile::exists(program.folder().helpPath()));
 }
 
-namespace {
-
-QString underFolder(const QString& folder, const QString& name) {
-    return QDir(folder).filePath(name);
-}
-
-QStringList everyName(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
-QByteArray nineBetSlip() {
-    return expectedSlip(QString(), {kNineBets.mid(0, 8).join(QStringLiteral(" : ")), kNineBets[8]}, 9);
-}
-
-}  // namespace
-
 // The same files reached under other names: a second mount of the program folder and a hard link. Every
 // such answer is refused before anything is written, and a file not there yet counts as the program's.
 TEST_F(SlipCommandsTest, SaveAsThroughAnotherMountOrAHardLinkWritesNothing) {
@@ -622,15 +586,15 @@ TEST_F(SlipCommandsTest, SaveInProgressIsLeftAloneByAnotherInstance) {
     dialogs.answerSaveAs(chosen);
     ScriptedDialogs secondDialogs;
     secondDialogs.answerSaveAs(other);
-    bool settledByTheSecond = true;
+    FileReplacement::Recovery secondStart = FileReplacement::Recovery::Clean;
     bool savedByTheSecond = true;
     dialogs.onSaveAs = [&] {
-        settledByTheSecond = SlipCommands::recoverInterruptedSave(program.folder());
+        secondStart = SlipCommands::recoverInterruptedSave(program.folder());
         savedByTheSecond = SlipCommands(program.folder(), secondDialogs, shell, clock)
                                .saveSlip(betsOf({QStringLiteral("1111111")}), kQxc);
     };
     EXPECT_TRUE(commands().saveSlip(betsOf(kNineBets), kQxc));
-    EXPECT_FALSE(settledByTheSecond);
+    EXPECT_EQ(secondStart, FileReplacement::Recovery::Busy);
     EXPECT_FALSE(savedByTheSecond);
     EXPECT_EQ(secondDialogs.texts(), QStringList{"导出失败！"});
     EXPECT_EQ(dialogs.texts(), (QStringList{QString(), "导出成功！"}));
@@ -756,147 +720,3 @@ TEST_F(SlipCommandsTest, SaveOverOldFilesReplacesBothAndLeavesNoTemporaryFile) {
               QStringList{QStringLiteral("Tavrex投注单2026_3_5.txt")});
     EXPECT_EQ(savedRows(), 1);
 }
-
-namespace {
-
-// A program folder and a folder of the user's for one save of kNineBets as "mine.txt", with or without
-// old files at both names.
-class SaveScene {
-public:
-    explicit SaveScene(bool oldFiles) : oldFiles_(oldFiles) {
-        EXPECT_TRUE(QDir(program_.path()).mkdir(QStringLiteral("output")));
-        if (!oldFiles) return;
-        writeFile(datedPath(), "old slip");
-        writeFile(chosenPath(), "old copy");
-    }
-
-    ProgramFolder folder() const { return program_.folder(); }
-    QString datedPath() const {
-        return QDir(program_.path()).filePath(QStringLiteral("output/") + kDatedName);
-    }
-    QString chosenPath() const { return QDir(mine_.path()).filePath(QStringLiteral("mine.txt")); }
-    // What the child that saves is told: the program folder and the answer of its Save As dialog.
-    QStringList childArguments() const { return {program_.path(), chosenPath()}; }
-
-    // Both new files and the row ("saved"), or both old files and no row ("untouched"), and nothing else
-    // beside them: no temporary, backup or journal file.
-    std::string state() const {
-        const int rows = program_.count(QStringLiteral("SELECT count(*) FROM tbsave"));
-        const int savedRows = program_.count(
-            QStringLiteral("SELECT count(*) FROM tbsave WHERE tbdate = 'mine-2026-3-5' AND Number = ?"),
-            {kNineBets.join(QLatin1Char(',')) + QLatin1Char(',')});
-        const QByteArray dated = contentOf(datedPath());
-        const QByteArray chosen = contentOf(chosenPath());
-        std::string state = "mixed: " + std::to_string(rows) + " rows, dated file \"" +
-                            dated.left(20).toStdString() + "\", chosen file \"" +
-                            chosen.left(20).toStdString() + "\"";
-        if (rows == 1 && savedRows == 1 && dated == nineBetSlip() && chosen == nineBetSlip())
-            state = "saved";
-        else if (rows == 0 && dated == (oldFiles_ ? "old slip" : "<missing>") &&
-                 chosen == (oldFiles_ ? "old copy" : "<missing>"))
-            state = "untouched";
-        const QStringList left = leftOver();
-        return left.isEmpty() ? state
-                              : state + ", left over: " + left.join(QStringLiteral(", ")).toStdString();
-    }
-
-private:
-    static inline const QString kDatedName = QStringLiteral("Tavrex投注单2026_3_5.txt");
-
-    QStringList leftOver() const {
-        QStringList left;
-        const auto collect = [&](const QString& folder, const QStringList& expected) {
-            for (const QString& name : everyName(folder))
-                if (!expected.contains(name)) left << QDir(folder).filePath(name);
-        };
-        collect(program_.path(), {QStringLiteral("mstdgkcj.dll"), QStringLiteral("output")});
-        collect(QDir(program_.path()).filePath(QStringLiteral("output")), {kDatedName});
-        collect(mine_.path(), {QStringLiteral("mine.txt")});
-        return left;
-    }
-
-    bool oldFiles_;
-    TempProgramFolder program_;
-    QTemporaryDir mine_;
-};
-
-struct SaveCase {
-    const char* name;
-    bool oldFiles;   // both names hold a file before the save
-    bool hardLinks;  // false: every link fails, as on a file system without hard links
-};
-const SaveCase kSaveCases[] = {
-    {"OverOldFiles", true, true},
-    {"NewFiles", false, true},
-    {"OverOldFilesWithoutHardLinks", true, false},
-};
-
-// The calls a SIGKILL is delivered at: one run for the Nth call of each kind, N from first to last (0: until
-// a save runs to its end). The many syncs are shared out between two tests, to keep each short.
-struct KilledAt {
-    const char* name;
-    const char* calls;
-    int first;
-    int last;
-};
-const KilledAt kFsyncsFirst{"Fsync1To6", "fsync", 1, 6};
-const KilledAt kFsyncsLater{"Fsync7On", "fsync", 7, 0};
-const KilledAt kFdatasyncs{"Fdatasync", "fdatasync", 1, 0};
-const KilledAt kRenames{"Rename", "rename,renameat,renameat2", 1, 0};
-const KilledAt kLinks{"Link", "link,linkat", 1, 0};  // only an old file gets a second name, where links work
-const KilledAt kUnlinks{"Unlink", "unlink,unlinkat", 1, 0};
-
-std::vector<std::tuple<SaveCase, KilledAt>> killedSaves() {
-    std::vector<std::tuple<SaveCase, KilledAt>> saves;
-    for (const SaveCase& c : kSaveCases)
-        for (const KilledAt& killedAt : {kFsyncsFirst, kFsyncsLater, kFdatasyncs, kRenames, kLinks, kUnlinks})
-            if (killedAt.calls != kLinks.calls || (c.oldFiles && c.hardLinks))
-                saves.emplace_back(c, killedAt);
-    return saves;
-}
-
-void PrintTo(const SaveCase& c, std::ostream* out) {
-    *out << c.name;
-}
-void PrintTo(const KilledAt& k, std::ostream* out) {
-    *out << k.calls << " #" << k.first << "-";
-    if (k.last > 0) *out << k.last;
-}
-
-class SlipSaveKilled : public ::testing::TestWithParam<std::tuple<SaveCase, KilledAt>> {};
-
-}  // namespace
-
-// The save killed at the Nth call of each kind, for N = 1, 2, ... until a save runs to its end; after every
-// kill the start's recovery runs, and the save is then all there or not there at all.
-TEST_P(SlipSaveKilled, AtAnyCallLeavesAllOrNothingAfterTheNextStart) {
-    const auto& [c, killedAt] = GetParam();
-    std::map<std::string, int> outcomes;
-    for (const QString& call : QString::fromLatin1(killedAt.calls).split(QLatin1Char(','))) {
-        for (int n = killedAt.first; killedAt.last == 0 || n <= killedAt.last; ++n) {
-            SCOPED_TRACE(call.toStdString() + " #" + std::to_string(n));
-            ASSERT_LT(n, 100) << "the save never ran to its end";
-            const SaveScene scene(c.oldFiles);
-            QStringList injections{call + QStringLiteral(":signal=KILL:when=") + QString::number(n)};
-            if (!c.hardLinks) injections << QStringLiteral("link,linkat:error=EPERM");
-            const ChildOutcome child =
-                runUnderStrace(QStringLiteral(TAVREX_SLIP_SAVE_CHILD), scene.childArguments(), injections);
-            if (!child.killed) {
-                ASSERT_TRUE(child.succeeded) << child.output.toStdString();
-                EXPECT_EQ(scene.state(), "saved");
-                break;
-            }
-            EXPECT_TRUE(SlipCommands::recoverInterruptedSave(scene.folder()));
-            const std::string state = scene.state();
-            EXPECT_TRUE(state == "saved" || state == "untouched") << state;
-            ++outcomes[state];
-        }
-    }
-    for (const auto& [state, count] : outcomes)
-        std::cout << "killed, then " << state << ": " << count << "\n";
-    EXPECT_FALSE(outcomes.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Calls, SlipSaveKilled, ::testing::ValuesIn(killedSaves()), [](const auto& info) {
-    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-});

@@ -25,8 +25,9 @@ public:
     explicit MainWindowTest(TempProgramFolder::Database database = TempProgramFolder::Database::FromSchema)
         : program(database) {}
 
-    frmMain& window() {
-        if (!window_) window_ = std::make_unique<frmMain>(program.folder(), dialogs, shell, clock);
+    // Made at the first call, with what the start recovered (nothing by default).
+    frmMain& window(StartRecovery recovered = {}) {
+        if (!window_) window_ = std::make_unique<frmMain>(program.folder(), dialogs, shell, clock, recovered);
         return *window_;
     }
 

@@ -18,9 +18,8 @@ TEST(ProgramFolder, NamesTheFilesBesideTheProgram) {
     EXPECT_EQ(folder.saveJournalPath(),
               QStringLiteral("/home/u/my $programs 100%/七星彩/tavrex-save.journal"));
     QStringList own;
-    for (const char* name :
-         {"mstdgkcj.dll", "mstdgkcj.dll-journal", "mstdgkcj.dll-wal", "mstdgkcj.dll-shm", "tavrex.ini",
-          "help.chm", "tavrex", "tavrex.png", "tavrex-save.journal", "tavrex-save.journal.new"})
+    for (const char* name : {"mstdgkcj.dll", "tavrex.ini", "help.chm", "tavrex", "tavrex.png",
+                             "tavrex-save.journal", "tavrex-save.journal.new"})
         own << QStringLiteral("/home/u/my $programs 100%/七星彩/") + QString::fromUtf8(name);
     EXPECT_EQ(folder.ownFiles(), own);
 
