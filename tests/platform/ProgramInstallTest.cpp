@@ -19,6 +19,7 @@
 #include <fstream>
 #include <optional>
 
+#include "NameChangeTrace.h"
 #include "support/QtPrinters.h"
 
 // scripts/install-program, run as scripts/run runs it, over a stand-in build tree.
@@ -79,16 +80,18 @@ protected:
     }
 
     // The script's exit code and what it printed; started in root's folder current/ with bash and the given
-    // arguments, by default the script and the build tree.
-    std::pair<int, QString> install(const QProcessEnvironment& environment,
-                                    QStringList arguments = {}) const {
+    // arguments, by default the script and the build tree, under the trace when one is given.
+    std::pair<int, QString> install(const QProcessEnvironment& environment, QStringList arguments = {},
+                                    const NameChangeTrace* trace = nullptr) const {
         if (arguments.isEmpty()) arguments = {kScript, QDir(root.path()).filePath(u"build"_s)};
+        QStringList command = QStringList{u"bash"_s} + arguments;
+        if (trace) command = trace->command(command);
         QProcess script;
         script.setProcessEnvironment(environment);
         script.setProcessChannelMode(QProcess::MergedChannels);
         QDir().mkpath(current());
         script.setWorkingDirectory(current());
-        script.start(u"bash"_s, arguments);
+        script.start(command.takeFirst(), command);
         if (!script.waitForFinished(60000)) return {-1, u"timed out"_s};
         return {script.exitCode(), QString::fromUtf8(script.readAll())};
     }
@@ -143,11 +146,20 @@ TEST_F(ProgramInstallTest, ProgramFolderIsWritableByItsOwnerAloneWhateverTheUmas
               QFileDevice::Permissions{});
     EXPECT_FALSE(output.contains(u"warning"_s)) << output.toStdString();
 
-    ASSERT_TRUE(QFile::setPermissions(programDir, QFileDevice::Permissions{0x7777}));
-    const auto [againCode, againOutput] = install();
-    ASSERT_EQ(againCode, 0) << againOutput.toStdString();
-    EXPECT_TRUE(againOutput.contains(u"warning: others may write "_s + programDir))
-        << againOutput.toStdString();
+    // An old folder that group or others may write without the sticky bit is reported: one made under umask
+    // 002, or open to all.
+    const struct {
+        mode_t mode;
+        bool warned;
+    } folders[] = {{0775, true}, {0777, true}, {01777, false}};
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(QString::number(folder.mode, 8).toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(programDir).constData(), folder.mode), 0);
+        const auto [againCode, againOutput] = install();
+        ASSERT_EQ(againCode, 0) << againOutput.toStdString();
+        EXPECT_EQ(againOutput.contains(u"warning: others may write "_s + programDir), folder.warned)
+            << againOutput.toStdString();
+    }
 }
 
 TEST_F(ProgramInstallTest, ReplacesOnlyTheProgramAndItsHelp) {
@@ -311,30 +323,44 @@ private:
 
 }  // namespace
 
-// An install waits while another holds the folder's lock (here the test, with flock on the same folder):
-// it neither replaces the program nor ends until the lock is released, and then finishes.
-TEST_F(ProgramInstallTest, WaitsWhileTheFolderIsLocked) {
+// An install waits while another holds the folder's lock (here the test, with flock on the same folder, as
+// the program holds it while its Save As dialog is open): it says so on its error output at once, and neither
+// replaces the program nor ends until the lock is released; then it finishes.
+TEST_F(ProgramInstallTest, WaitsWhileTheFolderIsLockedAndSaysSo) {
     write(program(u"tavrex"_s), "old program");
     std::optional<FolderLock> lock(std::in_place, programDir);
     ASSERT_TRUE(lock->held());
 
     QProcess script;
     script.setProcessEnvironment(environment());
-    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.setReadChannel(QProcess::StandardError);
     script.start(u"bash"_s, {kScript, QDir(root.path()).filePath(u"build"_s)});
     ASSERT_TRUE(script.waitForStarted());
-    // Until the script waits in flock, or ends without having waited.
+    const QString said = u"waiting: a running Tavrex is saving a slip in "_s + programDir +
+                         u" (its Save As dialog is open), or another install into that folder runs; this "_s
+                         u"install goes on when that ends.\n"_s;
+    QString errors;
+    while (!errors.contains(said) && script.waitForReadyRead(10000))
+        errors += QString::fromUtf8(script.readAll());
+    EXPECT_EQ(errors, said);
+    // It waits in flock, not on its way there.
     bool waiting = false;
     for (int i = 0; i < 1000 && !waiting && !script.waitForFinished(10); ++i)
         waiting = childrenOf(script.processId()).contains(u"flock"_s);
-    EXPECT_TRUE(waiting) << "the install did not wait for the lock: " << script.readAll().toStdString();
-    EXPECT_FALSE(script.waitForFinished(200)) << script.readAll().toStdString();
+    EXPECT_TRUE(waiting) << "the install did not wait for the lock";
+    EXPECT_FALSE(script.waitForFinished(200));
     EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "old program");
 
     lock.reset();
     ASSERT_TRUE(script.waitForFinished(60000));
-    EXPECT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardOutput().toStdString();
+    EXPECT_EQ(errors + QString::fromUtf8(script.readAll()), said);
     EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
+
+    // Unhindered, it says nothing of waiting.
+    const auto [againCode, againOutput] = install();
+    ASSERT_EQ(againCode, 0) << againOutput.toStdString();
+    EXPECT_FALSE(againOutput.contains(u"waiting"_s)) << againOutput.toStdString();
 }
 
 TEST_F(ProgramInstallTest, FolderNameHoldingALineBreakIsRefusedBeforeAnythingIsMade) {
@@ -359,30 +385,6 @@ QStringList everythingUnder(const QString& folder) {
     return found;
 }
 
-// The folders an empty HOME would lead to (below "/"), which no install may make. One that a faulty install
-// did make is removed again, so that a failing test leaves the machine as it was.
-class FoldersOfAnEmptyHome {
-public:
-    FoldersOfAnEmptyHome() : existedBefore_(QFileInfo::exists(kTop)) {}
-    ~FoldersOfAnEmptyHome() {
-        if (!existedBefore_) QDir(kTop).removeRecursively();
-    }
-    FoldersOfAnEmptyHome(const FoldersOfAnEmptyHome&) = delete;
-    FoldersOfAnEmptyHome& operator=(const FoldersOfAnEmptyHome&) = delete;
-    // Made since; when the folder stood there before, what the install would have put in it.
-    QStringList made() const {
-        if (!existedBefore_) return QFileInfo::exists(kTop) ? QStringList{kTop} : QStringList{};
-        QStringList made;
-        for (const QString& name : {u"share/tavrex"_s, u"share/applications/tavrex.desktop"_s})
-            if (QFileInfo::exists(kTop + u"/"_s + name)) made << kTop + u"/"_s + name;
-        return made;
-    }
-
-private:
-    static inline const QString kTop = u"/.local"_s;
-    const bool existedBefore_;
-};
-
 enum class Variable { Unset, Empty, Relative, Absolute };
 
 struct HomeCase {
@@ -395,7 +397,8 @@ struct HomeCase {
 
 // Without HOME the install needs absolute stand-ins for both folders it writes to; missing one, it stops
 // before it makes anything and names what to set (relative ones stand in for nothing). The check of
-// scripts/run, which asks before it builds, answers alike.
+// scripts/run, which asks before it builds, answers alike and makes nothing either. What they made is seen
+// in their calls, traced, so that the test never looks at the folders an empty HOME leads to ("/.local").
 TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
     const HomeCase cases[] = {
         {"HOME unset, nothing else",
@@ -420,9 +423,10 @@ TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
          {u"HOME"_s, u"XDG_DATA_HOME"_s, u"now relative, which is ignored: data"_s}},
         {"HOME unset, both absolute", Variable::Unset, Variable::Absolute, Variable::Absolute, {}},
     };
-    const FoldersOfAnEmptyHome emptyHome;
     for (const HomeCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const QTemporaryDir folderTraces, installTraces;
+        const NameChangeTrace folderTrace(folderTraces.path()), installTrace(installTraces.path());
         QDir(QDir(root.path()).filePath(u"data"_s)).removeRecursively();
         QDir(QDir(programDir).filePath(u".."_s)).removeRecursively();
         QProcessEnvironment environment = this->environment();
@@ -438,8 +442,11 @@ TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
         set(u"TAVREX_PROGRAM_DIR"_s, c.programDir, programDir, u"tavrex"_s);
         set(u"XDG_DATA_HOME"_s, c.dataHome, QDir(root.path()).filePath(u"data"_s), u"data"_s);
 
-        const auto [folderExit, folder] = install(environment, {kScript, u"--program-folder"_s});
-        const auto [exitCode, output] = install(environment);
+        const auto [folderExit, folder] =
+            install(environment, {kScript, u"--program-folder"_s}, &folderTrace);
+        const auto [exitCode, output] = install(environment, {}, &installTrace);
+        EXPECT_EQ(folderTrace.namesChanged(current()), QStringList());
+        const QStringList changed = installTrace.namesChanged(current());
         if (c.named.isEmpty()) {
             EXPECT_EQ(folderExit, 0) << folder.toStdString();
             EXPECT_EQ(folder, programDir + u"\n"_s);
@@ -447,7 +454,12 @@ TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
             EXPECT_EQ(contentsOf(program(u"tavrex"_s)), "new program");
             EXPECT_TRUE(desktopEntry().contains(u"\nPath="_s + programDir + u"\n"_s))
                 << desktopEntry().toStdString();
+            // The trace saw what it made, and all of it lies in the test's folder.
+            EXPECT_TRUE(changed.contains(program(u"tavrex"_s))) << changed.join(u'\n').toStdString();
+            const QString inRoot = QDir::cleanPath(root.path()) + u'/';
+            for (const QString& name : changed) EXPECT_TRUE(name.startsWith(inRoot)) << name.toStdString();
         } else {
+            EXPECT_EQ(changed, QStringList());
             EXPECT_NE(exitCode, 0);
             for (const QString& name : c.named) EXPECT_TRUE(output.contains(name)) << output.toStdString();
             EXPECT_NE(folderExit, 0);
@@ -456,7 +468,6 @@ TEST_F(ProgramInstallTest, WithoutHomeOnlyAbsoluteStandInsLetTheInstallGoOn) {
                       (QStringList{u"build"_s, u"build/program"_s, u"build/program/help.chm"_s,
                                    u"build/program/tavrex"_s, u"current"_s}));
         }
-        EXPECT_EQ(emptyHome.made(), QStringList());
     }
 }
 
