@@ -123,7 +123,9 @@ void frmInput::AddView() {
 void frmInput::saveDraw(DrawEntry::Command command) {
     const DrawEntry::Outcome outcome = entry_.save(command, currentTypeId_(), Text1->text(), Text2->text());
     dialogs_.inform(this, outcome.message);
-    if (outcome.written) AddView();
+    // After a failed write the list stays: nothing changed, and the lock that failed it (another program's)
+    // may keep the list from being read as well.
+    if (outcome.stored) AddView();
 }
 
 void frmInput::deleteDraw() {
@@ -132,7 +134,7 @@ void frmInput::deleteDraw() {
     if (!outcome.written) return;
     Text1->clear();
     Text2->clear();
-    AddView();
+    if (outcome.stored) AddView();
 }
 
 void frmInput::selectDraw() {

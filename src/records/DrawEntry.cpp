@@ -84,13 +84,13 @@ DrawEntry::Outcome DrawEntry::save(Command command, int typeId, const QString& i
         typeId, issueOf(issueText),
         DrawColumns{.haoma = numberText, .date = now, .inputDate = now, .tNum = 0, .id = 1});
     if (command == Command::Add)
-        return {saved ? QStringLiteral("新建数据成功！") : QStringLiteral("新建数据失败！"), true};
-    return {saved ? QStringLiteral("修改数据成功！") : QStringLiteral("修改数据失败！"), true};
+        return {saved ? QStringLiteral("新建数据成功！") : QStringLiteral("新建数据失败！"), true, saved};
+    return {saved ? QStringLiteral("修改数据成功！") : QStringLiteral("修改数据失败！"), true, saved};
 }
 
 DrawEntry::Outcome DrawEntry::remove(int typeId, const QString& issueText) {
     const QString problem = checkIssue(issueText);
     if (!problem.isEmpty()) return {problem, false};
     const bool deleted = database_.DeleteDraw(typeId, issueOf(issueText));
-    return {deleted ? QStringLiteral("删除数据成功！") : QStringLiteral("删除数据失败！"), true};
+    return {deleted ? QStringLiteral("删除数据成功！") : QStringLiteral("删除数据失败！"), true, deleted};
 }

@@ -37,6 +37,7 @@ public:
     struct Outcome {
         QString message;       // a failed check's, or whether the write succeeded
         bool written = false;  // the checks passed and the write was tried
+        bool stored = false;   // the write succeeded; when it failed the file is as it was
     };
 
     // Both commands store by issue: an existing draw is changed, a new one added.

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 #include <limits>
@@ -10,7 +11,9 @@
 
 #include "gui/frmInput.h"
 #include "records/DrawEntry.h"
+#include "records/ScopedConnection.h"
 #include "support/FixedClock.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 
@@ -240,4 +243,41 @@ TEST_F(frmInputTest, FailedWritesSayFailedAndShowWhatTheFileHolds) {
     EXPECT_EQ(dialogs.texts().back(), "新建数据失败！");
     EXPECT_EQ(gone->ListView1->topLevelItemCount(), 0);
     EXPECT_FALSE(QFile::exists(folder->databasePath()));
+}
+
+// Another program holds the database locked on a connection of its own, so that no one else may read or
+// write it: every write fails and says so, and the list keeps its rows, as nothing changed. Once the lock is
+// gone the same window still shows them and writes again.
+TEST_F(frmInputTest, WritesFailingOnAnotherProgramsLockKeepTheList) {
+    folder->addDraw(229, 2005001, "1111111");
+    folder->addDraw(229, 2005002, "0222222");
+    auto w = open();
+    const QStringList issues{"2005002", "2005001"};
+    const QStringList numbers{"0  2  2  2  2  2  2  ", "1  1  1  1  1  1  1  "};
+    {
+        ScopedConnection other(QStringLiteral("QSQLITE"), QStringLiteral("other-program-"));
+        other.connection().setDatabaseName(folder->databasePath());
+        ASSERT_TRUE(other.connection().open());
+        ASSERT_TRUE(QSqlQuery(other.connection()).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        w->Text1->setText("2005003");
+        w->Text2->setText("3333333");
+        click(w->Command1);
+        EXPECT_EQ(column(*w, 0), issues);
+        w->Text1->setText("2005001");
+        click(w->Command2);
+        EXPECT_EQ(column(*w, 0), issues);
+        click(w->Command3);
+        EXPECT_EQ(dialogs.texts(), (QStringList{"新建数据失败！", "修改数据失败！", "删除数据失败！"}));
+        EXPECT_EQ(column(*w, 0), issues);
+        EXPECT_EQ(column(*w, 1), numbers);
+        ASSERT_TRUE(QSqlQuery(other.connection()).exec(QStringLiteral("ROLLBACK")));
+    }
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(column(*w, 0), issues);
+    EXPECT_EQ(column(*w, 1), numbers);
+    w->Text1->setText("2005003");
+    w->Text2->setText("3333333");
+    click(w->Command1);
+    EXPECT_EQ(dialogs.texts().back(), "新建数据成功！");
+    EXPECT_EQ(column(*w, 0), (QStringList{"2005003", "2005002", "2005001"}));
 }
