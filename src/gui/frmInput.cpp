@@ -153,11 +153,8 @@ void frmInput::runOnlineUpdate() {
     OnlineUpdate::Progress progress;
     progress.rowsFetched = [this](int rowCount) { ProgressBar1->setMaximum(rowCount); };
     progress.rowStored = [this](int stored) { ProgressBar1->setValue(stored); };
-    const DrawServerSettings settings = DrawServerSettings::read(folder_.settingsPath());
-    // Nothing of a refused settings file is read, and empty settings would still reach a driver's default
-    // host.
-    const bool updated =
-        !settings.refused && OnlineUpdate(folder_.databasePath()).run(typeId, settings, progress);
+    const bool updated = OnlineUpdate(folder_.databasePath())
+                             .run(typeId, DrawServerSettings::read(folder_.settingsPath()), progress);
     if (updated) ProgressBar1->hide();
     // A message box under the hourglass would look as if the program were still busy.
     wait.release();

@@ -11,7 +11,7 @@ struct DrawServerSettings {
     QString dbusername;
     QString dbPwd;
     // The settings file may be changed or replaced by others, or is no regular file: none of it is read,
-    // and the update must not connect anywhere.
+    // and OnlineUpdate::run connects nowhere.
     bool refused = false;
 
     // A missing file gives empty settings; a file that its group or others may read gives an empty

@@ -5,14 +5,16 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "DrawDatabase.h"
 #include "OneLineText.h"
 #include "ScopedConnection.h"
-#include "SilenceWatchdog.h"
+#include "platform/SilenceWatchdog.h"
 
 namespace {
 
@@ -44,14 +46,37 @@ QString serverWithPort(const QString& serverName) {
     return serverName + kDefaultPort;
 }
 
+// The host that the driver connects to, and the port where the setting names one: "host,port". A named
+// instance's port comes from the server's browser; a host alone FreeTDS reaches on 1433, but the tests'
+// stand-in driver on the port its environment gives, so there the address alone marks the connection.
+struct ServerEndpoint {
+    std::string host;
+    std::optional<std::uint16_t> port;
+};
+
+ServerEndpoint endpointOf(const QString& serverName) {
+    qsizetype end = 0;
+    while (end < serverName.size() && serverName[end] != QLatin1Char(',') &&
+           serverName[end] != QLatin1Char('\\'))
+        ++end;
+    ServerEndpoint endpoint{serverName.left(end).toStdString(), std::nullopt};
+    if (end < serverName.size() && serverName[end] == QLatin1Char(',')) {
+        bool isNumber = false;
+        const ushort port = serverName.mid(end + 1).toUShort(&isNumber);
+        if (isNumber) endpoint.port = port;
+    }
+    return endpoint;
+}
+
 // One connection to the draw server, released on every way out. From before the login to the end of the
-// remote work a watchdog ends the session once the server has stayed silent for the limit: the login
-// timeout covers only the login, and Qt asks the server more as it opens.
+// remote work a watchdog ends the session once the server sends less than its floor over the limit: the
+// login timeout covers only the login, and Qt asks the server more as it opens.
 class RemoteConnection {
 public:
-    RemoteConnection(const QString& connectionString, int loginTimeoutSeconds,
+    RemoteConnection(const ServerEndpoint& server, const QString& connectionString, int loginTimeoutSeconds,
                      std::chrono::milliseconds silenceLimit)
-        : scoped_(QStringLiteral("QODBC"), QStringLiteral("drawserver-")), watchdog_(silenceLimit) {
+        : scoped_(QStringLiteral("QODBC"), QStringLiteral("drawserver-")),
+          watchdog_(silenceLimit, server.host, server.port) {
         QSqlDatabase& db = scoped_.connection();
         // Credentials travel in the string only: Qt would append user name and password unquoted.
         db.setDatabaseName(connectionString);
@@ -184,7 +209,7 @@ bool CheckConnect(const QString& server, const QString& database, const QString&
     const auto connectionString =
         drawServerConnectionString(DrawServerSettings{server, database, login, password});
     if (!connectionString) return false;
-    RemoteConnection trial(*connectionString, loginTimeoutSeconds, silenceLimit);
+    RemoteConnection trial(endpointOf(server), *connectionString, loginTimeoutSeconds, silenceLimit);
     return trial.isOpen() && trial.finishRemoteWork();
 }
 
@@ -192,6 +217,9 @@ OnlineUpdate::OnlineUpdate(QString localDatabasePath, std::chrono::milliseconds 
     : localDatabasePath_(std::move(localDatabasePath)), silenceLimit_(silenceLimit) {}
 
 bool OnlineUpdate::run(int typeId, const DrawServerSettings& settings, const Progress& progress) const {
+    // Nothing of a refused settings file is read, and empty settings would still reach a driver's default
+    // host.
+    if (settings.refused) return false;
     const auto connectionString = drawServerConnectionString(settings);
     if (!connectionString) return false;
     if (!CheckConnect(settings.serverName, settings.dbname, settings.dbusername, settings.dbPwd,
@@ -201,7 +229,8 @@ bool OnlineUpdate::run(int typeId, const DrawServerSettings& settings, const Pro
     DrawDatabase::Writer local = DrawDatabase(localDatabasePath_).openWriter();
     if (!local.isOpen()) return false;
 
-    RemoteConnection remote(*connectionString, DrawServerLoginTimeoutSeconds, silenceLimit_);
+    RemoteConnection remote(endpointOf(settings.serverName), *connectionString, DrawServerLoginTimeoutSeconds,
+                            silenceLimit_);
     if (!remote.isOpen()) return false;
     const auto draws = fetchDraws(remote, typeId);
     if (!draws) return false;

@@ -21,9 +21,9 @@ std::optional<QString> drawServerConnectionString(const DrawServerSettings& sett
 // connection and never answers blocks for ever.
 constexpr int DrawServerLoginTimeoutSeconds = 15;
 
-// How long the draw server may stay silent while an answer is awaited (as Qt opens the connection, or
-// during the query) before the connection is given up: without a limit a server that stops sending in the
-// middle of its answer blocks for ever.
+// While an answer is awaited (as Qt opens the connection, or during the query), the connection is given up
+// once the draw server has sent fewer than SilenceWatchdog::FloorBytes (1024) over this long: without a
+// limit a server that stops sending in the middle of its answer, or only trickles, blocks for ever.
 constexpr std::chrono::seconds DrawServerSilenceLimit{60};
 
 // Opens and releases a trial connection to the draw server; false on any failure, and false without
@@ -49,10 +49,11 @@ public:
     explicit OnlineUpdate(QString localDatabasePath,
                           std::chrono::milliseconds silenceLimit = DrawServerSilenceLimit);
 
-    // False on any failure: a setting that gives no connection string, server unreachable, login refused,
-    // server silent for the limit, query failed, local database missing or no draw database, a row without a
-    // sound issue number, one whose drawn number holds a control character, a line break or a character
-    // outside the Basic Multilingual Plane, or one that could not be stored.
+    // False on any failure: refused settings (nothing is connected to), a setting that gives no connection
+    // string, server unreachable, login refused, server silent or too slow for the limit, query failed, local
+    // database missing or no draw database, a row without a sound issue number, one whose drawn number holds
+    // a control character, a line break or a character outside the Basic Multilingual Plane, or one that
+    // could not be stored.
     bool run(int typeId, const DrawServerSettings& settings, const Progress& progress = {}) const;
 
 private:

@@ -16,6 +16,7 @@
 #include "gui/frmInput.h"
 #include "platform/Dialogs.h"
 #include "records/DrawDatabase.h"
+#include "records/OnlineUpdate.h"
 #include "records/TdsLoginListener.h"
 #include "support/FixedClock.h"
 #include "support/LateWriterPipe.h"
@@ -275,6 +276,25 @@ TEST_F(OnlineUpdateTest, SettingsOthersMayChangeEndTheUpdateWithoutConnecting) {
     update(*w);
     EXPECT_EQ(dialogs.texts(), QStringList{"数据升级成功！"});
     EXPECT_EQ(column(*w, 0), QStringList{"2020002"});
+}
+
+// The update itself keeps to that, whoever runs it: called directly with the settings of a file its group
+// may write, it fails and connects nowhere, not even to where the driver goes with empty settings.
+TEST_F(OnlineUpdateTest, RunWithRefusedSettingsConnectsNowhere) {
+    constexpr int kTypeId = 111;
+    TdsLoginListener theirs;
+    ASSERT_NE(theirs.port(), 0);
+    folder->addDraw(kTypeId, 2020001, "1111111");
+    writeSettings(server->settings, QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
+    const DrawServerSettings settings = DrawServerSettings::read(folder->folder().settingsPath());
+    ASSERT_TRUE(settings.refused);
+
+    qputenv("PGPORT", QByteArray::number(theirs.port()));  // psqlODBC's port, also with no server named
+    const bool updated = OnlineUpdate(folder->databasePath()).run(kTypeId, settings);
+    qputenv("PGPORT", server->port.toLatin1());
+    EXPECT_FALSE(updated);
+    EXPECT_EQ(theirs.connections(), 0);
+    EXPECT_EQ(folder->count("SELECT count(*) FROM lishi WHERE k_haoma = '1111111'"), 1);
 }
 
 TEST_F(OnlineUpdateTest, MissingLocalDatabaseFailsAfterTheServerAnswered) {

@@ -1,6 +1,7 @@
 // The online update against a draw server that stops sending in the middle of its answer, or sends it
 // slowly, through a proxy in front of the stand-in server. The update runs in a process of its own
-// (tests/records/child/OnlineUpdateProcess.cpp), as in the program, with a silence limit of two seconds.
+// (tests/records/child/OnlineUpdateProcess.cpp), as in the program, with a limit of two seconds in place of
+// 60: the product's floor of 1024 bytes in the limit stays, so the rates below are scaled in time only.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,19 +23,20 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSilenceLimit = 2000ms;
 constexpr qint64 kLocalIssue = 1999001;
 constexpr int kRemoteRows = 2000;  // an answer of some 60 KB
+constexpr int kFloorBytes = 1024;
 
 // Of the draw query, as the client sends it.
 const QByteArray kQueryText = "FROM lishi WHERE typeid";
 
 class StalledServerTest : public ::testing::Test {
 protected:
-    // The server holds kRemoteRows draws of the lottery, the local database one other.
-    void prepare(int lottery) {
+    // The server holds remoteRows draws of the lottery, the local database one other.
+    void prepare(int lottery, int remoteRows = kRemoteRows) {
         typeId = lottery;
         server = &StandInServer::get();
         server->exec(QStringLiteral("INSERT INTO lishi SELECT ?, 2000000 + g, '123456', '7' "
                                     "FROM generate_series(1, %1) AS g")
-                         .arg(kRemoteRows),
+                         .arg(remoteRows),
                      {typeId});
         folder.addDraw(typeId, kLocalIssue, "1111111");
         QFile settings(folder.folder().settingsPath());
@@ -93,41 +95,60 @@ protected:
 
 }  // namespace
 
-// Silent before its answer or after part of it: the update ends with its failure within the limit, the
-// local rows as they were.
-TEST_F(StalledServerTest, ServerSilentInItsAnswerEndsTheUpdateAfterTheLimit) {
+// Silent before its answer or after part of it, or trickling with no silence as long as the limit (one
+// byte every 50 s at the limit of 60 s, or 100 bytes every 8 s: 750 bytes in the limit): the update ends
+// with its failure once fewer than 1024 bytes have come in over the limit, the local rows as they were.
+// That is no sooner than the limit after the server's first byte on the connection, or after the last 4 KB
+// it sent, and a few seconds at most after the limit from the stall or the start of the trickle.
+TEST_F(StalledServerTest, ServerSilentOrTricklingInItsAnswerEndsTheUpdateAfterTheLimit) {
     prepare(6001);
-    for (const int bytesBeforeSilence : {0, 4096}) {
-        SCOPED_TRACE(bytesBeforeSilence);
-        const StallingProxy proxy(server->port.toUShort(), kQueryText,
-                                  {.bytesBeforeSilence = bytesBeforeSilence});
+    const struct {
+        const char* name;
+        StallingProxy::Behaviour behaviour;
+    } cases[] = {
+        {"silent before its answer", {.bytesBeforeSilence = 0}},
+        {"silent after 4 KB of it", {.bytesBeforeSilence = 4096}},
+        {"a byte every 50 s", {.pieceBytes = 1, .pause = kSilenceLimit * 50 / 60}},
+        {"100 bytes every 8 s", {.pieceBytes = 100, .pause = kSilenceLimit * 8 / 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StallingProxy proxy(server->port.toUShort(), kQueryText, c.behaviour);
         ASSERT_NE(proxy.port(), 0);
         const Outcome outcome = update(proxy);
-        ASSERT_TRUE(outcome.finished) << "the update still ran 30 s after it started";
+        if (!outcome.finished) {
+            ADD_FAILURE() << "the update still ran 30 s after it started";
+            continue;
+        }
         EXPECT_EQ(outcome.exitCode, 1);  // ended by itself, not by a signal
         EXPECT_EQ(outcome.output, "failed\n");
-        ASSERT_TRUE(proxy.silentSince().has_value());
-        const auto silence = outcome.end - *proxy.silentSince();
-        EXPECT_GE(silence, kSilenceLimit);
-        EXPECT_LT(silence, kSilenceLimit + 5s);
+        ASSERT_TRUE(proxy.triggeredAt().has_value());
+        ASSERT_TRUE(proxy.answeredSince().has_value());
+        const bool floorBeforeSilence = c.behaviour.bytesBeforeSilence.value_or(0) >= kFloorBytes;
+        EXPECT_GE(outcome.end - (floorBeforeSilence ? *proxy.silentSince() : *proxy.answeredSince()),
+                  kSilenceLimit);
+        EXPECT_LT(outcome.end - proxy.silentSince().value_or(*proxy.triggeredAt()), kSilenceLimit + 5s);
         EXPECT_EQ(localIssues(), std::vector<qint64>{kLocalIssue});
         expectFileInItsJournal();
     }
 }
 
-// The limit is on silence, not on the length of the answer: one that takes several times the limit to
-// arrive, piece by piece, is stored whole.
+// The limit is on the rate, not on the length of the answer: one that takes several times the limit to
+// arrive, 256 bytes every 8 s at the limit of 60 s (some 1.9 KB in the limit, near twice the floor), is
+// stored whole.
 TEST_F(StalledServerTest, SlowButSteadyAnswerIsStoredWhole) {
-    prepare(6002);
-    const StallingProxy proxy(server->port.toUShort(), kQueryText, {.pieceBytes = 2048, .pause = 150ms});
+    constexpr int kRows = 100;  // an answer of some 4.5 KB
+    prepare(6002, kRows);
+    const StallingProxy proxy(server->port.toUShort(), kQueryText,
+                              {.pieceBytes = 256, .pause = kSilenceLimit * 8 / 60});
     ASSERT_NE(proxy.port(), 0);
     const auto start = Clock::now();
     const Outcome outcome = update(proxy);
     ASSERT_TRUE(outcome.finished);
     EXPECT_GT(outcome.end - start, 2 * kSilenceLimit);
-    EXPECT_EQ(outcome.output, QStringLiteral("fetched %1\nupdated\n").arg(kRemoteRows))
+    EXPECT_EQ(outcome.output, QStringLiteral("fetched %1\nupdated\n").arg(kRows))
         << outcome.errors.toStdString();
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(localIssues().size(), static_cast<std::size_t>(kRemoteRows) + 1);
+    EXPECT_EQ(localIssues().size(), static_cast<std::size_t>(kRows) + 1);
     expectFileInItsJournal();
 }

@@ -41,6 +41,7 @@ struct Pair {
     bool silent = false;
     bool closed = false;
     Clock::time_point nextPiece{};
+    std::optional<Clock::time_point> firstAnswer{};  // of the server's bytes on this connection
 };
 
 // Either side hanging up ends the other as well.
@@ -76,6 +77,16 @@ StallingProxy::~StallingProxy() {
 std::optional<std::chrono::steady_clock::time_point> StallingProxy::silentSince() const {
     const std::lock_guard lock(mutex_);
     return silentSince_;
+}
+
+std::optional<std::chrono::steady_clock::time_point> StallingProxy::triggeredAt() const {
+    const std::lock_guard lock(mutex_);
+    return triggeredAt_;
+}
+
+std::optional<std::chrono::steady_clock::time_point> StallingProxy::answeredSince() const {
+    const std::lock_guard lock(mutex_);
+    return answeredSince_;
 }
 
 void StallingProxy::serve() {
@@ -125,6 +136,7 @@ void StallingProxy::serve() {
                 continue;
             }
             if (fromServer) {
+                if (received > 0 && !p.firstAnswer) p.firstAnswer = Clock::now();
                 if (received > 0 && !sendAll(p.client, buffer, received)) hangUp(p);
                 if (p.triggered) {
                     p.answerForwarded += received;
@@ -140,7 +152,14 @@ void StallingProxy::serve() {
                 if (!p.triggered) {
                     p.sent.append(buffer, received);
                     p.triggered = p.sent.contains(trigger_);
-                    if (p.triggered) p.sent.clear();
+                    if (p.triggered) {
+                        p.sent.clear();
+                        const std::lock_guard lock(mutex_);
+                        if (!triggeredAt_) {
+                            triggeredAt_ = Clock::now();
+                            answeredSince_ = p.firstAnswer;
+                        }
+                    }
                 }
                 if (!sendAll(p.server, buffer, received)) hangUp(p);
             }

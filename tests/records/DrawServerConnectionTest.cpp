@@ -12,6 +12,7 @@
 #include "TdsLoginListener.h"
 #include "records/OnlineUpdate.h"
 #include "support/ProcessLimitChild.h"
+#include "support/QtPrinters.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -178,9 +179,13 @@ namespace {
 constexpr auto kSilenceLimit = std::chrono::milliseconds(2000);
 
 // Runs the update against the listener in a process of its own, as the program runs it (the listener's
-// sockets are this process's), and checks that it ended by itself with its failure once the listener had
-// been silent for the limit, the local database as it was.
-void expectTheUpdateToEndAfterTheListenersSilence(const TdsLoginListener& listener) {
+// sockets are this process's), and checks that it ended by itself with its failure, the local database as
+// it was, once fewer than 1024 bytes had come in over the limit: the listener's whole answer is smaller, so
+// that is the limit after its first byte to the client it stalls on, and soon after the limit from the
+// stall. With an other connection (busy or quiet) the update's process holds one of its own meanwhile,
+// which must be open still at the end.
+void expectTheUpdateToEndAfterTheListenersSilence(const TdsLoginListener& listener,
+                                                  const QString& otherConnection = QString()) {
     TempProgramFolder folder;
     folder.addDraw(229, 2020001, "1111111");
     QFile settings(folder.folder().settingsPath());
@@ -192,8 +197,9 @@ void expectTheUpdateToEndAfterTheListenersSilence(const TdsLoginListener& listen
     ASSERT_TRUE(settings.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
 
     QProcess update;
-    update.start(QStringLiteral(TAVREX_ONLINE_UPDATE_PROCESS),
-                 {folder.path(), QStringLiteral("229"), QString::number(kSilenceLimit.count())});
+    QStringList arguments{folder.path(), QStringLiteral("229"), QString::number(kSilenceLimit.count())};
+    if (!otherConnection.isEmpty()) arguments << otherConnection;
+    update.start(QStringLiteral(TAVREX_ONLINE_UPDATE_PROCESS), arguments);
     const bool finished = update.waitForFinished(15000);
     const auto end = std::chrono::steady_clock::now();
     if (!finished) {
@@ -203,9 +209,10 @@ void expectTheUpdateToEndAfterTheListenersSilence(const TdsLoginListener& listen
     ASSERT_TRUE(finished) << "the update still ran 15 s after it started";
     EXPECT_EQ(update.exitStatus(), QProcess::NormalExit);  // no signal ended it
     EXPECT_EQ(update.exitCode(), 1);
-    EXPECT_EQ(update.readAllStandardOutput(), "failed\n");
+    EXPECT_EQ(QString::fromUtf8(update.readAllStandardOutput()),
+              otherConnection.isEmpty() ? "failed\n" : "failed\nother connection open\n");
     ASSERT_TRUE(listener.silentSince().has_value()) << "the update ended before the listener fell silent";
-    EXPECT_GE(end - *listener.silentSince(), kSilenceLimit);
+    EXPECT_GE(end - *listener.answeredSince(), kSilenceLimit);
     EXPECT_LT(end - *listener.silentSince(), kSilenceLimit + std::chrono::seconds(5));
     EXPECT_EQ(folder.count("SELECT count(*) FROM lishi"), 1);
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("mstdgkcj.dll*")}, QDir::Files),
@@ -216,7 +223,7 @@ void expectTheUpdateToEndAfterTheListenersSilence(const TdsLoginListener& listen
 
 // A server that accepts the login and then stops sending in the middle of an answer: of the question Qt
 // asks as it opens the trial connection, or of the draw query. The update ends with its failure once the
-// server has been silent for the limit, here two seconds.
+// server has sent fewer than 1024 bytes over the limit, here two seconds.
 TEST(FreeTdsLogin, ServerSilentAfterTheLoginEndsTheUpdateAfterTheLimit) {
     for (const char* stallAt : {"sp_datatype_info", "FROM lishi"}) {
         SCOPED_TRACE(stallAt);
@@ -225,6 +232,18 @@ TEST(FreeTdsLogin, ServerSilentAfterTheLoginEndsTheUpdateAfterTheLimit) {
         ASSERT_NE(listener.port(), 0);
         expectTheUpdateToEndAfterTheListenersSilence(listener);
         if (HasFatalFailure()) return;
+    }
+}
+
+// Another part of the program talking elsewhere during the update (to 127.0.0.2), busily or not at all,
+// neither keeps the update of a silent server going nor is cut with it.
+TEST(FreeTdsLogin, OtherConnectionOfTheProgramNeitherKeepsASilentUpdateGoingNorIsCut) {
+    for (const char* other : {"busy", "quiet"}) {
+        SCOPED_TRACE(other);
+        const TdsLoginListener listener(TdsLoginListener::Mode::StallInTheAnswer,
+                                        TdsLoginListener::Place::FreePort, QStringLiteral("FROM lishi"));
+        ASSERT_NE(listener.port(), 0);
+        expectTheUpdateToEndAfterTheListenersSilence(listener, QString::fromLatin1(other));
     }
 }
 

@@ -186,6 +186,7 @@ void TdsLoginListener::handle(int client) {
     QByteArray body;
     if (!readMessage(client, type, body) || type != kPrelogin) return;
     std::this_thread::sleep_for(firstReplyDelay_);
+    const auto answeredAt = std::chrono::steady_clock::now();
     if (send(client, kPreloginReply.data(), kPreloginReply.size(), MSG_NOSIGNAL) < 0) return;
     if (!readMessage(client, type, body) || type != kLogin7) return;
     {
@@ -206,6 +207,7 @@ void TdsLoginListener::handle(int client) {
         {
             const std::lock_guard lock(mutex_);
             silentSince_ = std::chrono::steady_clock::now();
+            answeredSince_ = answeredAt;
         }
         while (!stopping_) usleep(50 * 1000);
         return;
@@ -215,4 +217,9 @@ void TdsLoginListener::handle(int client) {
 std::optional<std::chrono::steady_clock::time_point> TdsLoginListener::silentSince() const {
     const std::lock_guard lock(mutex_);
     return silentSince_;
+}
+
+std::optional<std::chrono::steady_clock::time_point> TdsLoginListener::answeredSince() const {
+    const std::lock_guard lock(mutex_);
+    return answeredSince_;
 }

@@ -48,8 +48,10 @@ public:
     int connections() const { return connections_; }
     // The decoded login of the first client, once it has arrived.
     std::optional<Login> login() const;
-    // When it stopped sending in the middle of an answer, if it has.
+    // When it stopped sending in the middle of an answer, if it has, and when it had first answered that
+    // client (its PRELOGIN reply).
     std::optional<std::chrono::steady_clock::time_point> silentSince() const;
+    std::optional<std::chrono::steady_clock::time_point> answeredSince() const;
 
 private:
     void serve();
@@ -65,6 +67,6 @@ private:
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::optional<Login> login_;
-    std::optional<std::chrono::steady_clock::time_point> silentSince_;
+    std::optional<std::chrono::steady_clock::time_point> silentSince_, answeredSince_;
     std::thread thread_;
 };

@@ -3,14 +3,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/tcp.h>  // struct tcp_info with tcpi_bytes_received, which glibc's lacks
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <system_error>
 #include <utility>
 
@@ -65,17 +69,45 @@ private:
     int descriptor_;
 };
 
-bool isConnectedTcp(int descriptor) {
+struct Endpoint {
+    std::array<unsigned char, 16> address{};  // IPv6, an IPv4 address mapped into it
+    std::uint16_t port = 0;
+};
+
+std::optional<Endpoint> endpointOf(const sockaddr_storage& socketAddress) {
+    Endpoint endpoint;
+    if (socketAddress.ss_family == AF_INET6) {
+        sockaddr_in6 v6{};
+        std::memcpy(&v6, &socketAddress, sizeof v6);
+        std::memcpy(endpoint.address.data(), &v6.sin6_addr, sizeof v6.sin6_addr);
+        endpoint.port = ntohs(v6.sin6_port);
+        return endpoint;
+    }
+    if (socketAddress.ss_family == AF_INET) {
+        sockaddr_in v4{};
+        std::memcpy(&v4, &socketAddress, sizeof v4);
+        endpoint.address[10] = endpoint.address[11] = 0xff;
+        std::memcpy(endpoint.address.data() + 12, &v4.sin_addr, sizeof v4.sin_addr);
+        endpoint.port = ntohs(v4.sin_port);
+        return endpoint;
+    }
+    return std::nullopt;
+}
+
+// The peer of a connected TCP socket; none for any other socket.
+std::optional<Endpoint> tcpPeerOf(int descriptor) {
     int type = 0;
     int protocol = 0;
     socklen_t size = sizeof type;
-    if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
+    if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
+        return std::nullopt;
     size = sizeof protocol;
     if (getsockopt(descriptor, SOL_SOCKET, SO_PROTOCOL, &protocol, &size) != 0 || protocol != IPPROTO_TCP)
-        return false;
+        return std::nullopt;
     sockaddr_storage peer{};
     size = sizeof peer;
-    return getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+    if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return std::nullopt;
+    return endpointOf(peer);
 }
 
 unsigned long long bytesReceivedOn(int descriptor) {
@@ -85,10 +117,26 @@ unsigned long long bytesReceivedOn(int descriptor) {
     return info.tcpi_bytes_received;
 }
 
+// A write to a socket shut down for writing raises SIGPIPE, whose default action ends the process; ignored,
+// the write fails with EPIPE. A handler the program set stays.
+void ignoreBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) ||
+        current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 }  // namespace
 
-SilenceWatchdog::SilenceWatchdog(std::chrono::milliseconds limit) {
+SilenceWatchdog::SilenceWatchdog(std::chrono::milliseconds limit, std::string host,
+                                 std::optional<std::uint16_t> port)
+    : host_(std::move(host)), port_(port) {
     for (const auto& [descriptor, inode] : openSockets()) socketsBefore_.push_back(inode);
+    ignoreBrokenPipes();
     // At the user's process limit no thread may start: the session then goes on unwatched, as a session
     // without a watchdog would, rather than end the program.
     try {
@@ -117,26 +165,53 @@ bool SilenceWatchdog::fired() const {
 
 void SilenceWatchdog::watch(std::chrono::milliseconds limit) {
     using Clock = std::chrono::steady_clock;
+    struct Sample {
+        Clock::time_point at;
+        unsigned long long bytes;  // received by then
+    };
+    // The driver resolves the name as it connects, so this costs no more than its own wait.
+    resolveServer();
     const auto tick = std::clamp<std::chrono::milliseconds>(limit / 20, 10ms, 1000ms);
-    auto lastProgress = Clock::now();
-    unsigned long long lastBytes = 0;
+    // Since the server's first byte, the total at each tick; the oldest is the last one at or before the
+    // start of the window, so the bytes of the window are never counted short.
+    std::deque<Sample> samples;
     std::size_t lastCount = 0;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, tick, [this] { return stopping_; })) {
         findNewSockets();
         const unsigned long long bytes = bytesReceived();
+        const auto now = Clock::now();
         // Until the server has sent its first byte the login timeout is the limit: the server may be
-        // starting a session for the login (a process of its own, slow on a busy machine).
-        if (bytes == 0 || bytes != lastBytes || sockets_.size() != lastCount) {
-            lastBytes = bytes;
+        // starting a session for the login (a process of its own, slow on a busy machine). A connection
+        // opened or closed starts the window again.
+        if (bytes == 0 || sockets_.size() != lastCount ||
+            (!samples.empty() && bytes < samples.back().bytes)) {
             lastCount = sockets_.size();
-            lastProgress = Clock::now();
-        } else if (Clock::now() - lastProgress >= limit) {
+            samples.clear();
+            if (bytes == 0) continue;
+        }
+        samples.push_back(Sample{now, bytes});
+        while (samples.size() > 1 && samples[1].at <= now - limit) samples.pop_front();
+        if (samples.front().at <= now - limit && bytes - samples.front().bytes < FloorBytes) {
             shutDownSockets();
             fired_ = true;
             return;
         }
     }
+}
+
+void SilenceWatchdog::resolveServer() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (host_.empty() || getaddrinfo(host_.c_str(), nullptr, &hints, &found) != 0) return;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        sockaddr_storage address{};
+        std::memcpy(&address, a->ai_addr, std::min<std::size_t>(a->ai_addrlen, sizeof address));
+        if (const auto endpoint = endpointOf(address)) serverAddresses_.push_back(endpoint->address);
+    }
+    freeaddrinfo(found);
 }
 
 void SilenceWatchdog::findNewSockets() {
@@ -146,7 +221,12 @@ void SilenceWatchdog::findNewSockets() {
             std::any_of(sockets_.begin(), sockets_.end(), sameInode))
             continue;
         const Duplicate socket(descriptor, inode);
-        if (socket && isConnectedTcp(socket.descriptor())) sockets_.push_back(Socket{descriptor, inode});
+        if (!socket) continue;
+        const auto peer = tcpPeerOf(socket.descriptor());
+        if (peer && (!port_ || peer->port == *port_) &&
+            std::find(serverAddresses_.begin(), serverAddresses_.end(), peer->address) !=
+                serverAddresses_.end())
+            sockets_.push_back(Socket{descriptor, inode});
     }
 }
 
