@@ -242,21 +242,17 @@ FileReplacement::Recovery recoverLocked(const QString& journalPath,
     if (!entries) return Recovery::Blocked;
 
     // Once told, the change is journaled with each file: a later row may take the same id.
-    std::vector<Entry> left = *entries;
-    if (!journal[kFiles].toArray().isEmpty() && !left.empty() &&
-        !writeWhole(journalPath, QJsonObject{{kWaiting, jsonOf(left)}}))
+    if (!journal[kFiles].toArray().isEmpty() && !entries->empty() &&
+        !writeWhole(journalPath, QJsonObject{{kWaiting, jsonOf(*entries)}}))
         return Recovery::Blocked;
     std::vector<Entry> kept;
-    while (!left.empty()) {
-        const Entry entry = left.front();
-        left.erase(left.begin());
-        const bool settled = !folderAway(entry) && (*entry.changeMade ? rollForward(entry) : rollBack(entry));
-        if (!settled) {
-            kept.push_back(entry);
+    for (auto entry = entries->begin(); entry != entries->end(); ++entry) {
+        if (folderAway(*entry) || !(*entry->changeMade ? rollForward(*entry) : rollBack(*entry))) {
+            kept.push_back(*entry);
             continue;
         }
         std::vector<Entry> rest = kept;
-        rest.insert(rest.end(), left.begin(), left.end());
+        rest.insert(rest.end(), entry + 1, entries->end());
         if (!rest.empty() && !writeWhole(journalPath, QJsonObject{{kWaiting, jsonOf(rest)}}))
             return Recovery::Blocked;
     }
@@ -282,13 +278,9 @@ QString FileReplacement::draftPathOf(const QString& journalPath) {
     return journalPath + QStringLiteral(".new");
 }
 
-bool FileReplacement::left(const QString& journalPath) {
-    return identityAtName(journalPath) || identityAtName(draftPathOf(journalPath));
-}
-
 FileReplacement::Recovery FileReplacement::recover(const QString& journalPath, const ChangeMade& changeMade) {
     // The usual start: nothing to look at, and no lock taken.
-    if (!left(journalPath)) return Recovery::Clean;
+    if (!identityAtName(journalPath) && !identityAtName(draftPathOf(journalPath))) return Recovery::Clean;
     bool busy = false;
     int lock = takeFolderLock(folderOf(journalPath), busy);
     QJsonArray waiting;
@@ -301,8 +293,7 @@ bool FileReplacement::begin() {
     if (begun_) return true;
     bool busy = false;
     lock_ = takeFolderLock(folderOf(journalPath_), busy);
-    const bool ready = !busy && (!left(journalPath_) ||
-                                 recoverLocked(journalPath_, changeMade_, waiting_) != Recovery::Blocked);
+    const bool ready = !busy && recoverLocked(journalPath_, changeMade_, waiting_) != Recovery::Blocked;
     if (!ready) {
         releaseFolderLock(lock_);
         return false;

@@ -56,8 +56,6 @@ public:
     // The change was made: the backups go, then the journal.
     bool commit();
 
-    // Whether a replacement cut short may have left files: its journal, or a draft of it, is there.
-    static bool left(const QString& journalPath);
     // What the start does: settles what a replacement a crash interrupted left.
     static Recovery recover(const QString& journalPath, const ChangeMade& changeMade);
     // The name the journal is written under before it replaces the last one.
