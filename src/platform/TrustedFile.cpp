@@ -10,10 +10,6 @@
 
 namespace {
 
-bool ownedByAnother(const struct stat& status) {
-    return status.st_uid != ::geteuid() && status.st_uid != 0;
-}
-
 bool othersMayWrite(const struct stat& status) {
     return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
@@ -21,7 +17,7 @@ bool othersMayWrite(const struct stat& status) {
 // In a folder that others may write they can put a file of theirs in its place, unless the sticky bit
 // keeps them to their own files.
 bool othersMayReplaceItsFiles(const struct stat& folder) {
-    return ownedByAnother(folder) || (othersMayWrite(folder) && (folder.st_mode & S_ISVTX) == 0);
+    return ownedByAnotherUser(folder) || (othersMayWrite(folder) && (folder.st_mode & S_ISVTX) == 0);
 }
 
 class Descriptor {
@@ -40,6 +36,10 @@ private:
 };
 
 }  // namespace
+
+bool ownedByAnotherUser(const struct stat& status) {
+    return status.st_uid != ::geteuid() && status.st_uid != 0;
+}
 
 TrustedFile::TrustedFile(Verdict verdict, int descriptor, const struct stat& status)
     : verdict_(verdict), descriptor_(descriptor), status_(status) {}
@@ -73,7 +73,7 @@ TrustedFile TrustedFile::open(const QString& path, Links links) {
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) return TrustedFile(Verdict::Unreadable);
-    if (!S_ISREG(status.st_mode) || ownedByAnother(status) || othersMayWrite(status))
+    if (!S_ISREG(status.st_mode) || ownedByAnotherUser(status) || othersMayWrite(status))
         return TrustedFile(Verdict::Refused);
     return TrustedFile(Verdict::Trusted, file.release(), status);
 }

@@ -11,6 +11,9 @@
 // user or root that group and others may not write, in a folder of the running user or root that group
 // and others may not write, unless its sticky bit keeps them to their own files. Opening never waits: a
 // pipe or a device at the name is refused at once, and nothing is read past a bound.
+// Whether a file or folder belongs to a user other than the running one and root.
+bool ownedByAnotherUser(const struct stat& status);
+
 class TrustedFile {
 public:
     enum class Links { Follow, Refuse };

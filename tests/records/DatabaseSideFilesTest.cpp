@@ -28,6 +28,7 @@
 #include "records/LocalDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/QtWarningsFailChild.h"
+#include "support/SecondUser.h"
 #include "support/TempProgramFolder.h"
 #include "support/WriterProcess.h"
 
@@ -262,9 +263,45 @@ TEST(DatabaseSideFiles, AreTheNamesSQLiteWritesBesideTheFile) {
     TempProgramFolder folder;
     WriterProcess writer(folder.databasePath(), 2100001);
     writer.save(2100001);
-    EXPECT_EQ(namesIn(folder.path()),
-              (QStringList{"mstdgkcj.dll",
-                           QFileInfo(databasefiles::logIndexPathOf(folder.databasePath())).fileName(),
-                           QFileInfo(databasefiles::logPathOf(folder.databasePath())).fileName()}));
+    EXPECT_EQ(namesIn(folder.path()), (QStringList{"mstdgkcj.dll", "mstdgkcj.dll-shm", "mstdgkcj.dll-wal"}));
+    EXPECT_EQ(databasefiles::sideFilePathsOf(folder.databasePath()),
+              (QStringList{folder.path() + "/mstdgkcj.dll-journal", folder.path() + "/mstdgkcj.dll-wal",
+                           folder.path() + "/mstdgkcj.dll-shm"}));
     writer.kill();
+}
+
+// SQLite rolls a hot journal at the database's name into the file before its first read, whoever wrote it.
+// Another user's journal, made from a copy of the file with draws of theirs (a write killed after its pages
+// spilled), is never rolled in: the file is not opened while it stands there, and keeps its own draws.
+TEST(AnotherUsersSideFile, IsNeverRolledIntoTheDatabase) {
+    if (!SecondUser::available()) GTEST_SKIP() << "needs root and the user nobody";
+    TempProgramFolder folder;
+    folder.addDraw(229, 2020001, QStringLiteral("1111111"));
+    const QTemporaryDir theirs;
+    const QString copy = theirs.filePath(QStringLiteral("mstdgkcj.dll"));
+    ASSERT_TRUE(QFile::copy(folder.databasePath(), copy));
+    const ChildRun killed = runInChild([&] {
+        LocalDatabase db(copy);
+        QSqlQuery query(db.connection());
+        if (db.isOpen() && query.exec(QStringLiteral("UPDATE lishi SET k_haoma = '6666666'")) &&
+            query.exec(QStringLiteral("PRAGMA cache_size = 1")) &&
+            query.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+            query.exec(QStringLiteral("UPDATE lishi SET k_haoma = '0000000'")) &&
+            query.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                "INSERT INTO tbsave (tbdate, Number) SELECT 'x', hex(randomblob(200)) FROM n")))
+            std::raise(SIGKILL);
+        return QByteArray("not written");
+    });
+    ASSERT_TRUE(killed.ended && WIFSIGNALED(killed.status)) << killed.report.data();
+    const QString journal = databasefiles::journalPathOf(folder.databasePath());
+    ASSERT_TRUE(QFile::copy(databasefiles::journalPathOf(copy), journal));
+    ASSERT_TRUE(SecondUser::own(journal));
+
+    DrawDatabase db(folder.databasePath());
+    db.restoreRollbackJournal();
+    for (const Draw& draw : db.ListDraws(229)) ADD_FAILURE() << "read " << draw.number.toStdString();
+    EXPECT_EQ(kindAt(journal), Kind::RegularFile);
+    ASSERT_TRUE(QFile::remove(journal));
+    EXPECT_EQ(db.ListDraws(229), (std::vector<Draw>{{2020001, "1111111"}}));
 }
